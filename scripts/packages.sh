@@ -1,0 +1,18 @@
+# Sourced by the set-up scripts: the Debian packages each needs, and a way to
+# install those missing, as root or through sudo.
+build_packages=(cmake ninja-build g++ qt6-base-dev fonts-liberation2)
+test_packages=(xvfb xauth)
+
+install_missing() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Installing ${missing[*]}"
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}

@@ -1,0 +1,26 @@
+#include "windows/controls.h"
+
+CaptionLabel::CaptionLabel(QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+void CaptionLabel::setCaption(const QString &caption)
+{
+    captionText = caption;
+    setText(QString(caption).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+}
+
+void ClickLabel::mousePressEvent(QMouseEvent *event)
+{
+    pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed = false;
+    if (click && onClick)
+        onClick();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <functional>
+
+using MouseUpHandler = std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPointF)>;
+
+// A button that reports every mouse button released after a press on it,
+// wherever the release happens (Qt's implicit grab sends it back here). By
+// then a check box's click has already changed its value. Keys raise nothing.
+template <class Button>
+class MouseUpControl : public Button
+{
+public:
+    using Button::Button;
+
+    MouseUpHandler onMouseUp;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        Button::mousePressEvent(event);
+        pressedButtons |= event->button();
+        event->accept();
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        Button::mouseReleaseEvent(event);
+        if (!(pressedButtons & event->button()))
+            return;
+        pressedButtons &= ~event->button();
+        if (onMouseUp)
+            onMouseUp(event->button(), event->modifiers(), event->position());
+    }
+
+private:
+    Qt::MouseButtons pressedButtons;
+};
+
+using MouseUpButton = MouseUpControl<QPushButton>;
+using MouseUpCheckBox = MouseUpControl<QCheckBox>;
+
+// A label whose caption may hold CR line breaks, shown as new lines while the
+// caption itself keeps them.
+class CaptionLabel : public QLabel
+{
+public:
+    explicit CaptionLabel(QWidget *parent);
+
+    QString caption() const { return captionText; }
+    void setCaption(const QString &caption);
+
+private:
+    QString captionText;
+};
+
+// A label that is clicked like a button: a left press and release on it.
+class ClickLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    std::function<void()> onClick;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool pressed = false;
+};

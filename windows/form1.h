@@ -1,0 +1,65 @@
+#pragma once
+
+#include "calculator/form1controls.h"
+#include "calculator/form1logic.h"
+#include "windows/controls.h"
+#include "windows/formwindow.h"
+
+class Program;
+class QFrame;
+class QRadioButton;
+
+// The calculator window: display, direction options, the check boxes that
+// open the other windows, keypad, convert, clear and quit.
+class Form1 final : public FormWindow, public Form1Controls
+{
+public:
+    explicit Form1(Program &program);
+
+    CaptionLabel *Label1;
+    QFrame *Frame1;
+    QFrame *Frame2;
+    QRadioButton *Option1;
+    QRadioButton *Option2;
+    MouseUpCheckBox *Check1;
+    QCheckBox *Check2;
+    QPushButton *Command1;
+    QPushButton *command2;
+    QPushButton *Command3;
+    QPushButton *Command4;
+    QPushButton *Command5;
+    QPushButton *Command6;
+    QPushButton *Command7;
+    QPushButton *Command8;
+    QPushButton *Command9;
+    QPushButton *Command10;
+    QPushButton *Command11;
+    QPushButton *Command12;
+    QPushButton *Command13;
+    QPushButton *Command14;
+    MouseUpButton *Command15;
+    QPushButton *Command16;
+
+    void Form_Activate();
+    void Check1_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF position);
+    void Check2_Click();
+    void Command16_Click();
+
+    // The properties the calculator's handlers read and write.
+    QString displayText() const override;
+    void setDisplayText(const QString &text) override;
+    void setMirrorText(const QString &text) override;
+    void setConvertEnabled(bool enabled) override;
+    void setConvertCaption(const QString &caption) override;
+    bool isOption1Selected() const override;
+    int check1Value() const override;
+    void activateForm1() override;
+
+private:
+    void createControls();
+    void bindEvents();
+    void setTabOrder();
+
+    Program &program;
+    Form1Logic logic;
+};

@@ -1,0 +1,67 @@
+#include "windows/form2.h"
+
+#include "windows/fonts.h"
+#include "windows/form1.h"
+#include "windows/program.h"
+#include "windows/twips.h"
+
+#include <QKeyEvent>
+
+Form2::Form2(Program &program)
+    : FormWindow(QStringLiteral("Lisänäyttö"), 45, 555, 8325, 1485, Qt::Window), program(program)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setFont(msSansSerif(13.5));
+    // Shown only to hand the focus straight back to the main window.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+
+    Label1 = new CaptionLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twipsRect(240, 120, 7815, 735));
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setWordWrap(true);
+    Label1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Label1->setAutoFillBackground(true);
+    QPalette white = Label1->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    Label1->setPalette(white);
+
+    Command1 = new MouseUpButton(QStringLiteral("Poista"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twipsRect(3480, 960, 1215, 375));
+    Command1->setFont(msSansSerif(8.25));
+    Command1->onMouseUp = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF position) {
+        Command1_MouseUp(button, shift, position);
+    };
+    Command1->installEventFilter(this);
+
+    onClose = [this] { this->program.unloadForm2(); };
+}
+
+void Form2::Command1_MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPointF)
+{
+    program.unloadForm2();
+    if (Form1 *form1 = program.loadedForm1()) {
+        // Setting the value from code: Check1 reports no mouse-up for it.
+        form1->Check1->setChecked(false);
+    }
+}
+
+void Form2::Command1_KeyDown(int, Qt::KeyboardModifiers)
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool Form2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Command1 && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // Tab still moves the focus, as it never reaches a key-down handler.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return false;
+        Command1_KeyDown(key->key(), key->modifiers());
+        return true;
+    }
+    return FormWindow::eventFilter(watched, event);
+}

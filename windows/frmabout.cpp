@@ -1,0 +1,142 @@
+#include "windows/frmabout.h"
+
+#include "windows/application.h"
+#include "windows/buildsettings.h"
+#include "windows/fonts.h"
+#include "windows/form1.h"
+#include "windows/program.h"
+#include "windows/twips.h"
+
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+template <class Control>
+Control *place(Control *control, const char *name, int left, int top, int width, int height)
+{
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(twipsRect(left, top, width, height));
+    return control;
+}
+}
+
+frmAbout::frmAbout(Program &program)
+    : FormWindow(QStringLiteral("Tietoja"), 3450, 2730, 5730, 3555, Qt::Dialog), program(program)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setFont(msSansSerif(8.25));
+
+    picIcon = place(new QLabel(this), "picIcon", 240, 120, 480, 480);
+    picIcon->setPixmap(QPixmap(QStringLiteral(":/flag32.xpm")));
+
+    lblTitle = place(new QLabel(QStringLiteral("Kolikkomat"), this), "lblTitle", 1050, 120, 1845, 480);
+    lblTitle->setFont(msSansSerif(18));
+    QPalette black = lblTitle->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    lblTitle->setPalette(black);
+
+    lblVersion = place(new QLabel(QStringLiteral("Versio 1.2 / 1999"), this), "lblVersion", 1050, 780, 3885, 225);
+
+    Text2 = place(new QLineEdit(this), "Text2", 3240, 240, 2295, 285);
+    QPalette white = Text2->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    Text2->setPalette(white);
+
+    Text1 = place(new QPlainTextEdit(this), "Text1", 240, 1080, 5295, 1095);
+    Text1->setPlainText(QString(informationText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setTabChangesFocus(true);
+
+    Label2 = place(new QLabel(QStringLiteral("Päivitykset osoitteesta"), this), "Label2", 240, 2520, 1695, 255);
+
+    lblWebsite = place(new ClickLabel(QLatin1Char(' ') + homePage() + QLatin1Char(' '), this), "lblWebsite",
+                       2040, 2520, 2535, 345);
+    lblWebsite->setFont(msSansSerif(8.25, false, true));
+    QPalette blue = lblWebsite->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    lblWebsite->setPalette(blue);
+    lblWebsite->setCursor(handCursor());
+    lblWebsite->onClick = [this] { lblWebSite_Click(); };
+
+    Label1 = place(new QLabel(QStringLiteral("E-mail ") + contactAddress(), this), "Label1", 240, 3000, 2295, 255);
+
+    cmdOK = place(new QPushButton(QStringLiteral("OK"), this), "cmdOK", 4320, 3000, 1260, 345);
+    setDefaultButton(cmdOK);
+    setCancelButton(cmdOK);
+    connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
+
+    QWidget::setTabOrder(cmdOK, Text1);
+    QWidget::setTabOrder(Text1, Text2);
+    cmdOK->setFocus();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(130);
+    connect(Timer1, &QTimer::timeout, this, &frmAbout::Timer1_Timer);
+    Timer1->start();
+
+    onClose = [this] { this->program.unloadAbout(); };
+    Form_Load();
+}
+
+QString frmAbout::informationText()
+{
+    return QStringLiteral("Eurolle on määritelty virallinen muuntokerroin joka on 5.94573\r\n"
+                          "Markasta saadaan euro jakamalla markkamäärä tällä kertoimella.\r\n"
+                          "Eurosta saadaan markka kertomalla euromäärä tällä kertoimella.\r\n"
+                          "Pyöristyssäännöt ja lisäohjeet asennushakemistossa olevassa Ohje.doc \r\n"
+                          "Word dokumentissa.\r\n");
+}
+
+QString frmAbout::homePage()
+{
+    return QStringLiteral(KOLIKKOMAT_HOME_PAGE);
+}
+
+QString frmAbout::contactAddress()
+{
+    return QStringLiteral(KOLIKKOMAT_CONTACT_EMAIL);
+}
+
+void frmAbout::Form_Load()
+{
+    scrollText = QString(30, QLatin1Char(' '))
+                 + QStringLiteral("Jos löydät ohjelmasta jotain virheitä niin ilmoitatko sähköpostilla niin yritän "
+                                  "korjata bugit.");
+}
+
+void frmAbout::Timer1_Timer()
+{
+    scrollText = scrollText.mid(1) + scrollText.left(1);
+    Text2->setText(scrollText);
+    Text2->setCursorPosition(0);
+}
+
+void frmAbout::cmdOK_Click()
+{
+    if (Form1 *form1 = program.loadedForm1())
+        form1->Check2->setChecked(false);
+    program.unloadAbout();
+}
+
+void frmAbout::lblWebSite_Click()
+{
+    QDesktopServices::openUrl(QUrl(homePage() + QStringLiteral("/index.htm")));
+}
+
+void frmAbout::paintEvent(QPaintEvent *event)
+{
+    FormWindow::paintEvent(event);
+    // Line1: an etched separator, grey over a white line twice as wide.
+    QPainter painter(this);
+    const int y = twipsToPixels(2400);
+    const int whiteLeft = twipsToPixels(120), whiteRight = twipsToPixels(5669);
+    const int greyLeft = twipsToPixels(90), greyRight = twipsToPixels(5654);
+    painter.fillRect(QRect(QPoint(whiteLeft, y), QPoint(whiteRight, y + 1)), Qt::white);
+    painter.fillRect(QRect(QPoint(greyLeft, y), QPoint(greyRight, y)), QColor(128, 128, 128));
+}

@@ -1,0 +1,138 @@
+#include "windows/program.h"
+
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/frmabout.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+Program::Program(const QLocale &numberLocale) : locale(numberLocale)
+{
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Program::focusWindowChanged);
+}
+
+Program::~Program()
+{
+    delete aboutWindow.data();
+    delete secondaryDisplay.data();
+    delete mainWindow.data();
+    for (const QPointer<QWidget> &form : std::as_const(unloading))
+        delete form.data();
+}
+
+void Program::start()
+{
+    show(form1());
+}
+
+Form1 *Program::form1()
+{
+    if (!mainWindow)
+        mainWindow = new Form1(*this);
+    return mainWindow;
+}
+
+Form2 *Program::form2()
+{
+    if (!secondaryDisplay)
+        secondaryDisplay = new Form2(*this);
+    return secondaryDisplay;
+}
+
+frmAbout *Program::about()
+{
+    if (!aboutWindow)
+        aboutWindow = new frmAbout(*this);
+    return aboutWindow;
+}
+
+Form1 *Program::loadedForm1() const
+{
+    return mainWindow;
+}
+
+Form2 *Program::loadedForm2() const
+{
+    return secondaryDisplay;
+}
+
+frmAbout *Program::loadedAbout() const
+{
+    return aboutWindow;
+}
+
+void Program::unloadForm1()
+{
+    unload(std::exchange(mainWindow, nullptr));
+}
+
+void Program::unloadForm2()
+{
+    unload(std::exchange(secondaryDisplay, nullptr));
+}
+
+void Program::unloadAbout()
+{
+    unload(std::exchange(aboutWindow, nullptr));
+}
+
+bool Program::isLoaded(const QWidget *form) const
+{
+    return form && (form == mainWindow || form == secondaryDisplay || form == aboutWindow);
+}
+
+void Program::show(QWidget *form)
+{
+    form->show();
+    form->raise();
+    // A window shown only to hand the focus straight back asks the platform
+    // for nothing, so a late activation of it cannot win.
+    if (!form->testAttribute(Qt::WA_ShowWithoutActivating))
+        form->activateWindow();
+    becameActive(form);
+}
+
+void Program::activate(QWidget *form)
+{
+    form->activateWindow();
+    becameActive(form);
+}
+
+void Program::unload(QWidget *form)
+{
+    if (!form)
+        return;
+    const bool wasActive = form == activeForm;
+    form->hide();
+    // Handlers unload the window whose event they are handling.
+    form->deleteLater();
+    unloading.removeAll(nullptr);
+    unloading.append(form);
+
+    if (!mainWindow && !secondaryDisplay && !aboutWindow) {
+        emit ended();
+        return;
+    }
+    // What a desktop does when the active window goes: the main window takes over.
+    if (wasActive && mainWindow && mainWindow->isVisible())
+        activate(mainWindow);
+}
+
+void Program::becameActive(QWidget *form)
+{
+    if (!form || form == activeForm)
+        return;
+    activeForm = form;
+    if (form == mainWindow)
+        mainWindow->Form_Activate();
+}
+
+void Program::focusWindowChanged(QWindow *window)
+{
+    for (QWidget *form : {static_cast<QWidget *>(mainWindow), static_cast<QWidget *>(secondaryDisplay),
+                          static_cast<QWidget *>(aboutWindow)}) {
+        if (form && window && form->windowHandle() == window)
+            becameActive(form);
+    }
+}

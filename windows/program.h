@@ -1,0 +1,69 @@
+#pragma once
+
+#include "calculator/module1.h"
+
+#include <QLocale>
+#include <QObject>
+#include <QPointer>
+
+class Form1;
+class Form2;
+class frmAbout;
+class QWidget;
+class QWindow;
+
+// The program's three windows, each loaded when first needed and destroyed
+// when unloaded, and the module they share. It ends when none is loaded.
+class Program : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Program(const QLocale &numberLocale);
+    ~Program() override;
+
+    // Loads and shows the main window.
+    void start();
+
+    // These load the window when it is not loaded.
+    Form1 *form1();
+    Form2 *form2();
+    frmAbout *about();
+
+    bool isLoaded(const QWidget *form) const;
+    Form1 *loadedForm1() const;
+    Form2 *loadedForm2() const;
+    frmAbout *loadedAbout() const;
+
+    // Unloading a window that is not loaded does nothing.
+    void unloadForm1();
+    void unloadForm2();
+    void unloadAbout();
+
+    // Shows a window modeless and makes it the program's active window.
+    void show(QWidget *form);
+    // Makes a loaded window the program's active window and gives it the focus.
+    void activate(QWidget *form);
+
+    Module1 &module1() { return module; }
+    const QLocale &numberLocale() const { return locale; }
+
+signals:
+    // No window is loaded any more.
+    void ended();
+
+private:
+    void unload(QWidget *form);
+    void becameActive(QWidget *form);
+    void focusWindowChanged(QWindow *window);
+
+    Module1 module;
+    QLocale locale;
+    QPointer<Form1> mainWindow;
+    QPointer<Form2> secondaryDisplay;
+    QPointer<frmAbout> aboutWindow;
+    // The program's own idea of its active window: it changes only when one
+    // of its windows becomes active, not when the user visits another program.
+    QPointer<QWidget> activeForm;
+    QList<QPointer<QWidget>> unloading;
+};
