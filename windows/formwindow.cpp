@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QAbstractButton>
 
 namespace {
 bool clickIfEnabled(QPushButton *button)
@@ -51,4 +52,25 @@ void FormWindow::closeEvent(QCloseEvent *event)
     event->accept();
     if (onClose)
         onClose();
+}
+
+bool FormWindow::focusNextPrevChild(bool next)
+{
+    // Qt takes the tab stop from all but one button of a radio group, and not
+    // from the unselected one; here each option button is a stop of its own.
+    const auto takesTab = [](const QWidget *widget) {
+        const auto *button = qobject_cast<const QAbstractButton *>(widget);
+        return (widget->focusPolicy() & Qt::TabFocus) || (button && button->autoExclusive());
+    };
+    QWidget *const start = focusWidget() ? focusWidget() : this;
+    QWidget *candidate = start;
+    do {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (candidate != this && isAncestorOf(candidate) && takesTab(candidate)
+            && candidate->isEnabled() && candidate->isVisibleTo(this) && !candidate->focusProxy()) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (candidate != start);
+    return false;
 }

@@ -7,7 +7,8 @@ class QPushButton;
 
 // A top-level window of fixed size and place, given in twips for its client
 // area, that handles Enter and Esc the classic way: Enter clicks the focused
-// command button or else the default one, Esc the cancel button.
+// command button or else the default one, Esc the cancel button. Tab visits
+// every control that takes the focus in tab order, each option button too.
 class FormWindow : public QWidget
 {
 public:
@@ -21,6 +22,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

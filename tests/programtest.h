@@ -1,0 +1,40 @@
+#pragma once
+
+#include "windows/application.h"
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/frmabout.h"
+#include "windows/program.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+// The program with its main window shown and active, as at start-up, in the
+// Finnish number locale.
+inline QLocale finnishLocale()
+{
+    return QLocale(QLocale::Finnish, QLocale::Finland);
+}
+
+inline bool startAndWaitActive(Program &program)
+{
+    program.start();
+    return QTest::qWaitForWindowActive(program.form1());
+}
+
+inline void click(QWidget *control, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTest::mouseClick(control, button, {}, control->rect().center());
+}
+
+// Runs the test class with the application set up as the program sets it.
+#define PROGRAM_TEST_MAIN(TestClass)                                                                                   \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        QApplication app(argc, argv);                                                                                  \
+        configureApplication();                                                                                        \
+        TestClass test;                                                                                                \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&test, argc, argv);                                                                        \
+    }

@@ -1,0 +1,268 @@
+#include "programtest.h"
+
+#include <QRadioButton>
+#include <QSignalSpy>
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startState();
+    void keyingAndConvertingWithTheMouse();
+    void enterAtStartConvertsTheEmptyDisplay();
+    void clearOnMouseUp_data();
+    void clearOnMouseUp();
+    void clearIgnoresTheKeyboard_data();
+    void clearIgnoresTheKeyboard();
+    void optionsSetDirectionAndClear();
+    void commaDisablesConvertUntilANumberKey();
+    void keyboardDigitsEnterNothing();
+    void tabOrder();
+    void focusReturnsToConvertFromOwnWindowsOnly();
+    void quitEndsTheProgram_data();
+    void quitEndsTheProgram();
+};
+
+void TestForm1::startState()
+{
+    Program program(finnishLocale());
+    QVERIFY(startAndWaitActive(program));
+    Form1 *form1 = program.form1();
+
+    QCOMPARE(form1->windowTitle(), QStringLiteral("Kolikkomat               ver 1.2"));
+    QCOMPARE(form1->Label1->caption(), QString());
+    QCOMPARE(form1->Command14->text(), QStringLiteral("Muuta euroiksi"));
+    QVERIFY(form1->Command14->isEnabled());
+    QTRY_COMPARE(QApplication::focusWidget(), form1->Command14);
+    QVERIFY(!form1->Check1->isChecked());
+    QVERIFY(!form1->Check2->isChecked());
+    QVERIFY(form1->Option2->isChecked());
+    QVERIFY(!form1->Option1->isChecked());
+    QVERIFY(!program.loadedForm2());
+    QVERIFY(!program.loadedAbout());
+}
+
+void TestForm1::keyingAndConvertingWithTheMouse()
+{
+    Program program(finnishLocale());
+    QVERIFY(startAndWaitActive(program));
+    Form1 *form1 = program.form1();
+
+    click(form1->Command1);
+    click(form1->Command10);
+    click(form1->Command10);
+    QCOMPARE(form1->Label1->caption(), QStringLiteral("100"));
+    click(form1->Command14);
+
+    QCOMPARE(form1->Label1->caption(), QStringLiteral("100 mk \r= 16,8187926461511 eur "));
+    // Shown on two lines; the display text keeps its CR.
+    QCOMPARE(form1->Label1->text(), QStringLiteral("100 mk \n= 16,8187926461511 eur "));
+    QCOMPARE(program.module1().converted, 1);
+}
+
+void TestForm1::enterAtStartConvertsTheEmptyDisplay()
+{
+    Program program(finnishLocale());
+    QVERIFY(startAndWaitActive(program));
+    Form1 *form1 = program.form1();
+    QTRY_COMPARE(QApplication::focusWidget(), form1->Command14);
+
+    QTest::keyClick(form1->Command14, Qt::Key_Return);
+    QCOMPARE(program.module1().converted, 1);
+    QCOMPARE(form1->Label1->caption(), QString());
+
+    click(form1->Command7);
+    QCOMPARE(form1->Label1->caption(), QString());
+}
+
+void TestForm1::clearOnMouseUp_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("releasedElsewhere");
+
+    QTest::newRow("left") << Qt::LeftButton << false;
+    QTest::newRow("right") << Qt::RightButton << false;
+    QTest::newRow("middle") << Qt::MiddleButton << false;
+    QTest::newRow("left, released elsewhere") << Qt::LeftButton << true;
+    QTest::newRow("right, released elsewhere") << Qt::RightButton << true;
+}
+
+void TestForm1::clearOnMouseUp()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, releasedElsewhere);
+    Program program(finnishLocale());
+    QVERIFY(startAndWaitActive(program));
+    Form1 *form1 = program.form1();
+    click(form1->Command5);
+    click(form1->Command14);
+
+    QTest::mousePress(form1->Command15, button, {}, form1->Command15->rect().center());
+    QCOMPARE(program.module1().converted, 1);
+    const QPoint release = releasedElsewhere ? form1->Command15->mapFrom(form1, form1->Label1->geometry().center())
+                                             : form1->Command15->rect().center();
+    QTest::mouseRelease(form1->Command15, button, {}, release);
+
+    QCOMPARE(form1->Label1->caption(), QStringLiteral(" "));
+    QCOMPARE(program.module1().converted, 0);
+    QCOMPARE(program.form2()->Label1->caption(), QStringLiteral(" "));
+}
+
+void TestForm1::clearIgnoresTheKeyboard_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("space") << Qt::Key_Space;
+    QTest::newRow("enter") << Qt::Key_Return;
+}
+
+void TestForm1::clearIgnoresTheKeyboard()
+{
+    QFETCH(Qt::Key, key);
+    Program program(finnishLocale());
+    QVERIFY(startAndWaitActive(program));
+    Form1 *form1 = program.form1();
+    click(form1->Command5);
+
+    form1->Command15->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), form1->Command15);
+    QTest::keyClick(form1->Command15, key);
+    QCOMPARE(form1->Label1->caption(), QStringLiteral("5"));
+}
+
+void TestForm1::optionsSetDirectionAndClear()
+{
+    Program program(finnishLocale());
+    QVERIFY(startAndWaitActive(program));
+    Form1 *form1 = program.form1();
+
+    click(form1->Command1);
+    click(form1->Option1);
+    QVERIFY(form1->Option1->isChecked());
+    QCOMPARE(form1->Command14->text(), QStringLiteral("Muuta markoiksi"));
+    QCOMPARE(form1->Label1->caption(), QStringLiteral(" "));
+
+    click(form1->Command1);
+    click(form1->Command14);
+    QCOMPARE(form1->Label1->caption(), QStringLiteral(" 1 eur \r= 5,94573 mk "));
+
+    click(form1->Option2);
+    QCOMPARE(form1->Command14->text(), QStringLiteral("Muuta euroiksi"));
+    QCOMPARE(form1->Label1->caption(), QStringLiteral(" "));
+    QCOMPARE(program.module1().converted, 0);
+}
+
+void TestForm1::commaDisablesConvertUntilANumberKey()
+{
+    Program program(finnishLocale());
+    QVERIFY(startAndWaitActive(program));
+    Form1 *form1 = program.form1();
+
+    click(form1->Command15);
+    click(form1->Command13);
+    QVERIFY(!form1->Command14->isEnabled());
+    click(form1->Command14); // a disabled button takes no click
+    QCOMPARE(form1->Label1->caption(), QStringLiteral(" ,"));
+    QCOMPARE(program.module1().converted, 0);
+
+    click(form1->Command5);
+    QVERIFY(form1->Command14->isEnabled());
+    click(form1->Command14);
+    QCOMPARE(form1->Label1->caption(), QStringLiteral(" ,5 mk \r= 0,0840939632307555 eur "));
+}
+
+void TestForm1::keyboardDigitsEnterNothing()
+{
+    Program program(finnishLocale());
+    QVERIFY(startAndWaitActive(program));
+    Form1 *form1 = program.form1();
+    click(form1->Command15);
+
+    for (QWidget *target : {static_cast<QWidget *>(form1->Command14), static_cast<QWidget *>(form1->Command7)}) {
+        target->setFocus();
+        QTest::keyClicks(target, QStringLiteral("1234567890,."));
+        QTest::keyClick(target, Qt::Key_5, Qt::KeypadModifier);
+    }
+    QCOMPARE(form1->Label1->caption(), QStringLiteral(" "));
+}
+
+void TestForm1::tabOrder()
+{
+    Program program(finnishLocale());
+    QVERIFY(startAndWaitActive(program));
+    Form1 *form1 = program.form1();
+    form1->Command1->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), form1->Command1);
+
+    const QStringList expected = {"command2", "Command3", "Command4",  "Command5",  "Command6",  "Command7",
+                                  "Command8", "Command9", "Command10", "Command11", "Command12", "Command13",
+                                  "Command14", "Command15", "Option1", "Option2",   "Check1",    "Command16",
+                                  "Check2",    "Command1"};
+    QStringList visited;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, expected);
+}
+
+void TestForm1::focusReturnsToConvertFromOwnWindowsOnly()
+{
+    Program program(finnishLocale());
+    QVERIFY(startAndWaitActive(program));
+    Form1 *form1 = program.form1();
+    click(form1->Command7);
+    QCOMPARE(QApplication::focusWidget(), form1->Command7);
+
+    // Another program's window takes the activation and gives it back.
+    QWidget otherProgram;
+    otherProgram.setGeometry(600, 600, 100, 100);
+    otherProgram.show();
+    otherProgram.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&otherProgram));
+    form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form1));
+    QCOMPARE(QApplication::focusWidget(), form1->Command7);
+
+    // One of the program's own windows does the same.
+    click(form1->Check2);
+    QVERIFY(QTest::qWaitForWindowActive(program.about()));
+    form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form1));
+    QTRY_COMPARE(QApplication::focusWidget(), form1->Command14);
+}
+
+void TestForm1::quitEndsTheProgram_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Lopeta") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestForm1::quitEndsTheProgram()
+{
+    QFETCH(bool, closeBox);
+    Program program(finnishLocale());
+    QVERIFY(startAndWaitActive(program));
+    Form1 *form1 = program.form1();
+    click(form1->Command1); // loads the secondary display, hidden
+    QVERIFY(program.loadedForm2());
+
+    QEventLoop loop;
+    connect(&program, &Program::ended, &loop, &QEventLoop::quit);
+    QSignalSpy ended(&program, &Program::ended);
+    if (closeBox)
+        QTimer::singleShot(0, form1, &QWidget::close);
+    else
+        QTimer::singleShot(0, form1, [form1] { click(form1->Command16); });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!program.loadedForm1());
+    QVERIFY(!program.loadedForm2());
+    QVERIFY(!program.loadedAbout());
+}
+
+PROGRAM_TEST_MAIN(TestForm1)
+#include "tst_form1.moc"
