@@ -1,7 +1,9 @@
 # Sourced by the set-up scripts: the Debian packages each needs, and a way to
 # install those missing, as root or through sudo.
 build_packages=(cmake ninja-build g++ qt6-base-dev fonts-liberation2)
-test_packages=(xvfb xauth)
+# Also for the install test's validators, the .deb's packaging (dpkg-shlibdeps
+# and file) and the smoke test's clicks on the installed program (xdotool).
+test_packages=(qt6-base-private-dev xvfb xauth desktop-file-utils appstream dpkg-dev file xdotool)
 
 install_missing() {
     local missing=() package

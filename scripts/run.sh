@@ -5,6 +5,6 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
 install_missing "${build_packages[@]}"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build/release --target kolikkomat
-exec build/release/windows/kolikkomat
+cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOLIKKOMAT_BUILD_TESTS=OFF
+cmake --build build/run --target kolikkomat
+exec build/run/windows/kolikkomat

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: optimised,
 # and under AddressSanitizer and UndefinedBehaviorSanitizer. GUI tests run on
-# a private Xvfb server, never on the user's display.
+# a private Xvfb server, never on the user's display. Then the optimised build
+# is packaged, installed with apt (replacing any installed kolikkomat) and
+# started once from /usr/bin.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -22,5 +24,8 @@ suite() {
         ctest --test-dir "$dir" --output-on-failure --timeout 600
 }
 
-suite build/release -DCMAKE_BUILD_TYPE=Release
-suite build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLIKKOMAT_SANITIZE=ON
+suite build/release -DCMAKE_BUILD_TYPE=Release -DKOLIKKOMAT_BUILD_TESTS=ON
+suite build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLIKKOMAT_SANITIZE=ON -DKOLIKKOMAT_BUILD_TESTS=ON
+
+# Last, the optimised build as a .deb, installed on this system and started.
+bash scripts/deb-smoke-test.sh build/release

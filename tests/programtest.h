@@ -28,6 +28,20 @@ inline void click(QWidget *control, Qt::MouseButton button = Qt::LeftButton)
     QTest::mouseClick(control, button, {}, control->rect().center());
 }
 
+// Every way a mouse-up reaches a control: each button, and a press on it
+// released outside it.
+inline void addMouseUpRows()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("releasedElsewhere");
+
+    QTest::newRow("left") << Qt::LeftButton << false;
+    QTest::newRow("right") << Qt::RightButton << false;
+    QTest::newRow("middle") << Qt::MiddleButton << false;
+    QTest::newRow("left, released elsewhere") << Qt::LeftButton << true;
+    QTest::newRow("right, released elsewhere") << Qt::RightButton << true;
+}
+
 // Runs the test class with the application set up as the program sets it.
 #define PROGRAM_TEST_MAIN(TestClass)                                                                                   \
     int main(int argc, char *argv[])                                                                                   \

@@ -1,5 +1,7 @@
 #include "programtest.h"
 
+#include <QClipboard>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSignalSpy>
 
@@ -18,8 +20,12 @@ private slots:
     void optionsSetDirectionAndClear();
     void commaDisablesConvertUntilANumberKey();
     void keyboardDigitsEnterNothing();
+    void tabOrder_data();
     void tabOrder();
     void focusReturnsToConvertFromOwnWindowsOnly();
+    void copyTheFigure_data();
+    void copyTheFigure();
+    void copyFromTheDisplaysMenu();
     void quitEndsTheProgram_data();
     void quitEndsTheProgram();
 };
@@ -78,14 +84,7 @@ void TestForm1::enterAtStartConvertsTheEmptyDisplay()
 
 void TestForm1::clearOnMouseUp_data()
 {
-    QTest::addColumn<Qt::MouseButton>("button");
-    QTest::addColumn<bool>("releasedElsewhere");
-
-    QTest::newRow("left") << Qt::LeftButton << false;
-    QTest::newRow("right") << Qt::RightButton << false;
-    QTest::newRow("middle") << Qt::MiddleButton << false;
-    QTest::newRow("left, released elsewhere") << Qt::LeftButton << true;
-    QTest::newRow("right, released elsewhere") << Qt::RightButton << true;
+    addMouseUpRows();
 }
 
 void TestForm1::clearOnMouseUp()
@@ -186,11 +185,20 @@ void TestForm1::keyboardDigitsEnterNothing()
     QCOMPARE(form1->Label1->caption(), QStringLiteral(" "));
 }
 
+void TestForm1::tabOrder_data()
+{
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("Option2 selected") << "Option2";
+    QTest::newRow("Option1 selected") << "Option1";
+}
+
 void TestForm1::tabOrder()
 {
+    QFETCH(QString, selected);
     Program program(finnishLocale());
     QVERIFY(startAndWaitActive(program));
     Form1 *form1 = program.form1();
+    click(form1->findChild<QRadioButton *>(selected));
     form1->Command1->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), form1->Command1);
 
@@ -204,6 +212,14 @@ void TestForm1::tabOrder()
         visited << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(visited, expected);
+
+    form1->Check1->setFocus();
+    QStringList back;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(back, QStringList({"Option2", "Option1", "Command15"}));
 }
 
 void TestForm1::focusReturnsToConvertFromOwnWindowsOnly()
@@ -230,6 +246,72 @@ void TestForm1::focusReturnsToConvertFromOwnWindowsOnly()
     form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form1));
     QTRY_COMPARE(QApplication::focusWidget(), form1->Command14);
+}
+
+void TestForm1::copyTheFigure_data()
+{
+    QTest::addColumn<bool>("convert");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("copied");
+
+    QTest::newRow("entry, from the convert button") << false << "Command14" << "100";
+    QTest::newRow("entry, from a check box") << false << "Check1" << "100";
+    QTest::newRow("result, from the convert button") << true << "Command14" << "16,8187926461511";
+    QTest::newRow("result, from a key") << true << "Command7" << "16,8187926461511";
+}
+
+void TestForm1::copyTheFigure()
+{
+    QFETCH(bool, convert);
+    QFETCH(QString, focus);
+    Program program(finnishLocale());
+    QVERIFY(startAndWaitActive(program));
+    Form1 *form1 = program.form1();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+    click(form1->Command15);
+    for (QWidget *key : {static_cast<QWidget *>(form1->Command1), static_cast<QWidget *>(form1->Command11)})
+        click(key);
+    if (convert)
+        click(form1->Command14);
+    const QString display = form1->Label1->caption();
+    QWidget *focused = form1->findChild<QWidget *>(focus);
+    focused->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
+
+    QTest::keyClick(focused, Qt::Key_C, Qt::ControlModifier);
+    QTEST(QGuiApplication::clipboard()->text(), "copied");
+    // Copying leaves the entry and the keyboard as they were: the C typed nothing.
+    QCOMPARE(form1->Label1->caption(), display);
+}
+
+void TestForm1::copyFromTheDisplaysMenu()
+{
+    Program program(finnishLocale());
+    QVERIFY(startAndWaitActive(program));
+    Form1 *form1 = program.form1();
+    QGuiApplication::clipboard()->clear();
+    click(form1->Option1);
+    click(form1->Command1);
+    click(form1->Command14);
+
+    QString offered;
+    QTimer chooser;
+    connect(&chooser, &QTimer::timeout, this, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible() || menu->actions().isEmpty())
+            return;
+        chooser.stop();
+        QAction *copy = menu->actions().constFirst();
+        offered = copy->text();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
+    });
+    chooser.start(20);
+    // Through the window, where the platform's right click becomes a context menu request.
+    QTest::mouseClick(form1->windowHandle(), Qt::RightButton, {}, form1->Label1->geometry().center());
+
+    QTRY_COMPARE(offered, QStringLiteral("Kopioi"));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("5,94573"));
 }
 
 void TestForm1::quitEndsTheProgram_data()

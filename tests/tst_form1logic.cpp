@@ -1,3 +1,4 @@
+#include "calculator/displayfigure.h"
 #include "calculator/form1logic.h"
 
 #include <QRandomGenerator>
@@ -65,6 +66,8 @@ private slots:
     void failuresLeaveTheDisplay_data();
     void failuresLeaveTheDisplay();
     void randomUseKeepsInvariants();
+    void copiedFigure_data();
+    void copiedFigure();
 };
 
 void TestForm1Logic::startState()
@@ -237,12 +240,34 @@ void TestForm1Logic::randomUseKeepsInvariants()
                 QFAIL(qPrintable(QStringLiteral("display %1 after %2").arg(display, pressed.join(QLatin1Char(' ')))));
             QVERIFY(calc.module1.converted == 0 || calc.module1.converted == 1);
             QVERIFY(calc.module1.commaEntered == 0 || calc.module1.commaEntered == 1);
-            if (calc.module1.converted == 0)
-                QCOMPARE(display.count(QLatin1Char(',')) > 0, calc.module1.commaEntered == 1 && display.contains(QLatin1Char(',')));
+            if (calc.module1.converted == 0 && display.contains(QLatin1Char(',')))
+                QCOMPARE(calc.module1.commaEntered, 1);
             if (key != QLatin1String("="))
                 QCOMPARE(calc.fields.mirror, display);
         }
     }
+}
+
+void TestForm1Logic::copiedFigure_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("figure");
+
+    QTest::newRow("empty start") << QStringList{} << "";
+    QTest::newRow("entry") << QStringList{"C", "1", "2", ",", "5"} << "12,5";
+    QTest::newRow("entry without blank") << QStringList{"0", "0"} << "00";
+    QTest::newRow("marks to euros") << QStringList{"C", "1", "0", "0", "="} << "16,8187926461511";
+    QTest::newRow("euros to marks") << QStringList{"eur", "1", "="} << "5,94573";
+    QTest::newRow("exponent") << QStringList{"C", "0", ",", "0", "0", "0", "0", "1", "="} << "1,68187926461511E-06";
+    QTest::newRow("failed conversion") << QStringList{"C", ",", "="} << ",";
+}
+
+void TestForm1Logic::copiedFigure()
+{
+    QFETCH(QStringList, keys);
+    Calculator calc;
+    calc.pressAll(keys);
+    QTEST(displayFigure(calc.fields.display), "figure");
 }
 
 QTEST_GUILESS_MAIN(TestForm1Logic)

@@ -1,8 +1,16 @@
 #include "windows/controls.h"
 
-CaptionLabel::CaptionLabel(QWidget *parent) : QLabel(parent)
+CaptionLabel::CaptionLabel(QWidget *parent, Qt::Alignment alignment) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
+    setAlignment(alignment | Qt::AlignTop);
+    setWordWrap(true);
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    setPalette(white);
 }
 
 void CaptionLabel::setCaption(const QString &caption)

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "windows/twips.h"
+
 #include <functional>
 
 using MouseUpHandler = std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPointF)>;
@@ -45,12 +47,21 @@ private:
 using MouseUpButton = MouseUpControl<QPushButton>;
 using MouseUpCheckBox = MouseUpControl<QCheckBox>;
 
-// A label whose caption may hold CR line breaks, shown as new lines while the
-// caption itself keeps them.
+// Names a control and puts it where a layout in twips says, relative to its container.
+template <class Control>
+Control *place(Control *control, const char *name, const QRect &twips)
+{
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    return control;
+}
+
+// A display: a white, bordered label whose caption may hold CR line breaks,
+// shown as new lines while the caption itself keeps them.
 class CaptionLabel : public QLabel
 {
 public:
-    explicit CaptionLabel(QWidget *parent);
+    CaptionLabel(QWidget *parent, Qt::Alignment alignment);
 
     QString caption() const { return captionText; }
     void setCaption(const QString &caption);
@@ -59,7 +70,8 @@ private:
     QString captionText;
 };
 
-// A label that is clicked like a button: a left press and release on it.
+// A label that is clicked like a button: a left press and release on it. A
+// double click is one click, not two.
 class ClickLabel : public QLabel
 {
 public:
@@ -70,6 +82,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
 
 private:
     bool pressed = false;

@@ -1,23 +1,19 @@
 #include "windows/form1.h"
 
+#include "calculator/displayfigure.h"
 #include "windows/fonts.h"
 #include "windows/form2.h"
 #include "windows/frmabout.h"
 #include "windows/program.h"
 #include "windows/twips.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QRadioButton>
 
 namespace {
-template <class Control>
-Control *place(Control *control, const char *name, const QRect &twips)
-{
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
-    return control;
-}
-
 QFrame *frame(QWidget *parent, const char *name, const QRect &twips)
 {
     auto *frame = place(new QFrame(parent), name, twips);
@@ -40,8 +36,10 @@ Form1::Form1(Program &program)
     setObjectName(QStringLiteral("Form1"));
     setFont(msSansSerif(8.25));
     createControls();
+    describeForAssistiveTools();
     bindEvents();
     setTabOrder();
+    addCopyAction();
     onClose = [this] { Command16_Click(); };
 }
 
@@ -51,16 +49,8 @@ void Form1::createControls()
     Frame2 = frame(this, "Frame2", {240, 840, 3135, 975});
     Frame1 = frame(this, "Frame1", {240, 1920, 3135, 3375});
 
-    Label1 = place(new CaptionLabel(this), "Label1", {120, 120, 3375, 615});
+    Label1 = place(new CaptionLabel(this, Qt::AlignRight), "Label1", {120, 120, 3375, 615});
     Label1->setFont(msSansSerif(9.75));
-    Label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    Label1->setWordWrap(true);
-    Label1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Label1->setAutoFillBackground(true);
-    QPalette white = Label1->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    Label1->setPalette(white);
 
     Option2 = place(new QRadioButton(QStringLiteral("Markat / Euroiksi"), this), "Option2", {360, 1080, 1575, 255});
     Option1 = place(new QRadioButton(QStringLiteral("Eurot / Markoiksi"), this), "Option1", {360, 1440, 1575, 195});
@@ -88,6 +78,33 @@ void Form1::createControls()
 
     Command15 = place(new MouseUpButton(QStringLiteral("Tyhjennä"), Frame1), "Command15", {360, 2640, 1335, 495});
     Command16 = button(Frame1, "Command16", QStringLiteral("Lopeta"), {1800, 2640, 975, 495});
+}
+
+void Form1::describeForAssistiveTools()
+{
+    // The captions name the controls; these are the ones a caption cannot.
+    // The display is named by the figure it shows; this says what it is.
+    Label1->setAccessibleDescription(QStringLiteral("Näyttö"));
+    Frame1->setAccessibleName(QStringLiteral("Näppäimistö"));
+    Frame2->setAccessibleName(QStringLiteral("Muunnossuunta ja ikkunat"));
+    Command13->setAccessibleName(QStringLiteral("desimaalipilkku"));
+}
+
+void Form1::addCopyAction()
+{
+    auto *copy = new QAction(QStringLiteral("Kopioi"), Label1);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WindowShortcut);
+    connect(copy, &QAction::triggered, this, &Form1::copyFigure);
+    Label1->addAction(copy);
+    Label1->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void Form1::copyFigure()
+{
+    const QString figure = displayFigure(displayText());
+    if (!figure.isEmpty())
+        QGuiApplication::clipboard()->setText(figure);
 }
 
 void Form1::bindEvents()

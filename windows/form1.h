@@ -57,6 +57,9 @@ public:
 
 private:
     void createControls();
+    void describeForAssistiveTools();
+    void addCopyAction();
+    void copyFigure();
     void bindEvents();
     void setTabOrder();
 

@@ -15,21 +15,11 @@ Form2::Form2(Program &program)
     // Shown only to hand the focus straight back to the main window.
     setAttribute(Qt::WA_ShowWithoutActivating);
 
-    Label1 = new CaptionLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twipsRect(240, 120, 7815, 735));
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setWordWrap(true);
-    Label1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Label1->setAutoFillBackground(true);
-    QPalette white = Label1->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    Label1->setPalette(white);
+    Label1 = place(new CaptionLabel(this, Qt::AlignHCenter), "Label1", {240, 120, 7815, 735});
+    // Named by the figure it shows; this says what it is.
+    Label1->setAccessibleDescription(QStringLiteral("Lisänäyttö"));
 
-    Command1 = new MouseUpButton(QStringLiteral("Poista"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twipsRect(3480, 960, 1215, 375));
+    Command1 = place(new MouseUpButton(QStringLiteral("Poista"), this), "Command1", {3480, 960, 1215, 375});
     Command1->setFont(msSansSerif(8.25));
     Command1->onMouseUp = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF position) {
         Command1_MouseUp(button, shift, position);

@@ -14,48 +14,42 @@
 #include <QTimer>
 #include <QUrl>
 
-namespace {
-template <class Control>
-Control *place(Control *control, const char *name, int left, int top, int width, int height)
-{
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(twipsRect(left, top, width, height));
-    return control;
-}
-}
-
 frmAbout::frmAbout(Program &program)
     : FormWindow(QStringLiteral("Tietoja"), 3450, 2730, 5730, 3555, Qt::Dialog), program(program)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setFont(msSansSerif(8.25));
 
-    picIcon = place(new QLabel(this), "picIcon", 240, 120, 480, 480);
-    picIcon->setPixmap(QPixmap(QStringLiteral(":/flag32.xpm")));
+    picIcon = place(new QLabel(this), "picIcon", {240, 120, 480, 480});
+    // Drawn at the screen's density, so that it stays sharp when scaled.
+    picIcon->setPixmap(flagIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
+    picIcon->setAccessibleName(QStringLiteral("Suomen lippu"));
 
-    lblTitle = place(new QLabel(QStringLiteral("Kolikkomat"), this), "lblTitle", 1050, 120, 1845, 480);
+    lblTitle = place(new QLabel(QStringLiteral("Kolikkomat"), this), "lblTitle", {1050, 120, 1845, 480});
     lblTitle->setFont(msSansSerif(18));
     QPalette black = lblTitle->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     lblTitle->setPalette(black);
 
-    lblVersion = place(new QLabel(QStringLiteral("Versio 1.2 / 1999"), this), "lblVersion", 1050, 780, 3885, 225);
+    lblVersion = place(new QLabel(QStringLiteral("Versio 1.2 / 1999"), this), "lblVersion", {1050, 780, 3885, 225});
 
-    Text2 = place(new QLineEdit(this), "Text2", 3240, 240, 2295, 285);
+    Text2 = place(new QLineEdit(this), "Text2", {3240, 240, 2295, 285});
+    Text2->setAccessibleName(QStringLiteral("Vierivä viesti"));
     QPalette white = Text2->palette();
     white.setColor(QPalette::Base, Qt::white);
     Text2->setPalette(white);
 
-    Text1 = place(new QPlainTextEdit(this), "Text1", 240, 1080, 5295, 1095);
+    Text1 = place(new QPlainTextEdit(this), "Text1", {240, 1080, 5295, 1095});
+    Text1->setAccessibleName(QStringLiteral("Tietoja muunnoksesta"));
     Text1->setPlainText(QString(informationText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setTabChangesFocus(true);
 
-    Label2 = place(new QLabel(QStringLiteral("Päivitykset osoitteesta"), this), "Label2", 240, 2520, 1695, 255);
+    Label2 = place(new QLabel(QStringLiteral("Päivitykset osoitteesta"), this), "Label2", {240, 2520, 1695, 255});
 
     lblWebsite = place(new ClickLabel(QLatin1Char(' ') + homePage() + QLatin1Char(' '), this), "lblWebsite",
-                       2040, 2520, 2535, 345);
+                       {2040, 2520, 2535, 345});
     lblWebsite->setFont(msSansSerif(8.25, false, true));
     QPalette blue = lblWebsite->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
@@ -63,9 +57,9 @@ frmAbout::frmAbout(Program &program)
     lblWebsite->setCursor(handCursor());
     lblWebsite->onClick = [this] { lblWebSite_Click(); };
 
-    Label1 = place(new QLabel(QStringLiteral("E-mail ") + contactAddress(), this), "Label1", 240, 3000, 2295, 255);
+    Label1 = place(new QLabel(QStringLiteral("E-mail ") + contactAddress(), this), "Label1", {240, 3000, 2295, 255});
 
-    cmdOK = place(new QPushButton(QStringLiteral("OK"), this), "cmdOK", 4320, 3000, 1260, 345);
+    cmdOK = place(new QPushButton(QStringLiteral("OK"), this), "cmdOK", {4320, 3000, 1260, 345});
     setDefaultButton(cmdOK);
     setCancelButton(cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);

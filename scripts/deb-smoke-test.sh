@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Packages an optimised build as a .deb, installs it through apt as a user
+# would, starts the installed program on a private Xvfb server and ends it
+# with a real click on its "Lopeta" button: it must quit with status 0.
+# Usage: scripts/deb-smoke-test.sh [BUILD_DIR]   (default build/release)
+set -euo pipefail
+
+title='Kolikkomat               ver 1.2'
+program=/usr/bin/kolikkomat
+
+if [ "${1:-}" = --on-display ]; then
+    # Second half, run by xvfb-run below: the display is ours alone.
+    "$program" &
+    pid=$!
+    if ! wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$"); then
+        kill "$pid" 2>/dev/null || true
+        echo "FAIL: no window titled '$title' was mapped within 30 s"
+        exit 1
+    fi
+    # xdotool matches regardless of case; the title must be exact.
+    name=$(xdotool getwindowname "$wid")
+    if [ "$(wc -l <<<"$wid")" -ne 1 ] || [ "$name" != "$title" ]; then
+        kill "$pid" 2>/dev/null || true
+        echo "FAIL: expected one window titled '$title', found: $name"
+        exit 1
+    fi
+    # "Lopeta" (Command16) lies at twips (1800,2640) in Frame1, itself at
+    # (240,1920), 975x495 twips in size: its centre is pixel (168,320) of the
+    # 239x365 client area, 15 twips to a pixel.
+    geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: //p')
+    if [ "$geometry" != 239x365 ]; then
+        kill "$pid" 2>/dev/null || true
+        echo "FAIL: the main window is $geometry, not 239x365: the click would miss Lopeta"
+        exit 1
+    fi
+    xdotool mousemove --window "$wid" 168 320 click 1
+
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid"
+        wait "$pid" || true
+        echo "FAIL: $program still runs 10 s after the click on Lopeta"
+        exit 1
+    fi
+    status=0
+    wait "$pid" || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "FAIL: $program ended with status $status after the click on Lopeta"
+        exit 1
+    fi
+    echo "deb smoke test passed: installed $program opened its window and quit on Lopeta"
+    exit 0
+fi
+
+self=$(realpath "$0")
+cd "$(dirname "$self")/.."
+build=${1:-build/release}
+
+(cd "$build" && cpack -G DEB)
+deb=$(realpath "$build/kolikkomat_1.00_$(dpkg --print-architecture).deb")
+dpkg-deb --info "$deb" | sed -n 's/^ \(Package\|Version\|Depends\):/\1:/p'
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+# --reinstall: a rebuilt package of the same version must still replace the installed one.
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --reinstall "$deb"
+
+# The program must come from the package, not from a build tree.
+dpkg -S "$program" | grep -q '^kolikkomat:' || { echo "FAIL: $program is not from the kolikkomat package"; exit 1; }
+
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$self" --on-display
