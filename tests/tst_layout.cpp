@@ -193,7 +193,7 @@ void TestLayout::physicalSizeFollowsScale()
 {
     Form1 *form1 = program->form1();
     QCOMPARE(form1->devicePixelRatioF(), expectedScale());
-    QCOMPARE(form1->grab().size(), form1->size() * expectedScale());
+    QCOMPARE(form1->grab().size(), (QSizeF(form1->size()) * expectedScale()).toSize());
 }
 
 void TestLayout::flagIcon_data()

@@ -40,6 +40,8 @@ Form1::Form1(Program &program)
     bindEvents();
     setTabOrder();
     addCopyAction();
+    // Closing the main window quits: a hidden secondary display left loaded
+    // would keep an invisible program running.
     onClose = [this] { Command16_Click(); };
 }
 
