@@ -18,3 +18,7 @@ install_missing() {
     "${sudo[@]}" apt-get update -q
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
+# The fuzz target needs clang's libFuzzer; the benchmarks' window watcher the
+# X DAMAGE extension's client library.
+fuzz_packages=(clang-14 libclang-rt-14-dev)
+bench_packages=(libxcb-damage0-dev)

@@ -29,3 +29,18 @@ suite build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLIKKOMAT_SANITIZE=ON 
 
 # Last, the optimised build as a .deb, installed on this system and started.
 bash scripts/deb-smoke-test.sh build/release
+
+# Then 30 s of libFuzzer (clang) on the number text and the keypad and convert
+# handlers; any broken property or sanitizer report fails the run.
+install_missing "${fuzz_packages[@]}"
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DKOLIKKOMAT_BUILD_TESTS=OFF -DKOLIKKOMAT_FUZZ=ON
+cmake --build build/fuzz --target fuzz_calculator
+mkdir -p build/fuzz/corpus
+if build/fuzz/bench/fuzz_calculator -max_total_time=30 -print_final_stats=1 -dict=bench/fuzz_calculator.dict \
+    -artifact_prefix=build/fuzz/ build/fuzz/corpus bench/fuzz_seeds >build/fuzz/fuzz.log 2>&1; then
+    echo "Fuzzing: no finding in 30 s ($(grep -o 'number_of_executed_units: [0-9]*' build/fuzz/fuzz.log | grep -o '[0-9]*$') inputs)"
+else
+    tail -n 60 build/fuzz/fuzz.log
+    exit 1
+fi

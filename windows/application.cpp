@@ -18,12 +18,18 @@ void configureApplication()
 
 QIcon flagIcon()
 {
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/flag16.xpm"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/flag32.xpm"), QSize(32, 32));
-    // Twice the size, pixel for pixel, so that the flag stays sharp on dense screens.
-    icon.addFile(QStringLiteral(":/flag64.xpm"), QSize(64, 64));
-    return icon;
+    // One icon shared by every window: Qt caches pixmaps per icon, so an icon
+    // made for each opening would leave its pixmaps behind in that cache. Never
+    // destroyed, so that nothing of it outlives the application object.
+    static const QIcon *const icon = [] {
+        auto *flag = new QIcon;
+        flag->addFile(QStringLiteral(":/flag16.xpm"), QSize(16, 16));
+        flag->addFile(QStringLiteral(":/flag32.xpm"), QSize(32, 32));
+        // Twice the size, pixel for pixel, so that the flag stays sharp on dense screens.
+        flag->addFile(QStringLiteral(":/flag64.xpm"), QSize(64, 64));
+        return flag;
+    }();
+    return *icon;
 }
 
 QCursor handCursor()

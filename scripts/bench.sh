@@ -1,0 +1,222 @@
+#!/usr/bin/env bash
+# Measures Kolikkomat's speed and endurance and prints the figures as tables.
+# Not part of the test command: it takes about 25 minutes in all.
+#
+#   scripts/bench.sh [startup] [idle] [keypress] [endurance] [fuzz]
+#
+# With no argument every section runs. Windows open on a private Xvfb server
+# that the script starts. Settings (environment):
+#   KOLIKKOMAT_BENCH_BUILD      build directory        (build/bench)
+#   BENCH_RUNS                  start-up runs of each  (15, after one warm-up)
+#   KOLIKKOMAT_ENDURANCE_STEPS  random steps           (1000000)
+#   KOLIKKOMAT_ENDURANCE_CYCLES openings of each window (10000)
+#   FUZZ_SECONDS                fuzzing time           (600)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+
+sections=("$@")
+[ ${#sections[@]} -gt 0 ] || sections=(startup idle keypress endurance fuzz)
+wants() { [[ " ${sections[*]} " == *" $1 "* ]]; }
+
+install_missing "${build_packages[@]}" "${test_packages[@]}" "${fuzz_packages[@]}" "${bench_packages[@]}"
+
+build=${KOLIKKOMAT_BENCH_BUILD:-build/bench}
+runs=${BENCH_RUNS:-15}
+steps=${KOLIKKOMAT_ENDURANCE_STEPS:-1000000}
+cycles=${KOLIKKOMAT_ENDURANCE_CYCLES:-10000}
+fuzz_seconds=${FUZZ_SECONDS:-600}
+main_title="Kolikkomat               ver 1.2"
+work=$(mktemp -d)
+# The raw figures of the last run stay here, one line per start-up or test.
+results="$build/bench-results"
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOLIKKOMAT_BUILD_TESTS=ON >/dev/null
+cmake --build "$build" --target kolikkomat floor about_harness paintwatch bench_keypress tst_endurance
+if wants fuzz; then
+    cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+        -DKOLIKKOMAT_BUILD_TESTS=OFF -DKOLIKKOMAT_FUZZ=ON >/dev/null
+    cmake --build build/fuzz --target fuzz_calculator
+fi
+
+# A private X server; -noreset keeps it from resetting between two clients.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+cleanup() {
+    kill "$xvfb" 2>/dev/null || true
+    rm -rf "$results"
+    mkdir -p "$results"
+    cp "$work"/* "$results"/ 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+lowest() { sort -g | head -1; }
+highest() { sort -g | tail -1; }
+# The value of key=... in the lines of a file.
+field() { grep -o "$1=[0-9.]*" "$2" | cut -d= -f2; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf (b > 0 ? "%.3f" : "n/a"), a / b }'; }
+summary=()
+row() { summary+=("$(printf '| %s | %s | %s |' "$@")"); }
+
+echo "Machine: $(nproc) cores; load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+if wants startup; then
+    program=("$build/windows/kolikkomat")
+    floor=("$build/bench/floor")
+    paint_watch() { "$build/bench/paintwatch" --title "$1" --settle 1 -- "${@:2}"; }
+    paint_watch "$main_title" "${program[@]}" >/dev/null
+    paint_watch "Kolikkomat floor" "${floor[@]}" >/dev/null
+    # Alternately, each starting first in every other round, so drift hits both.
+    for i in $(seq "$runs"); do
+        if [ $((i % 2)) -eq 1 ]; then
+            paint_watch "$main_title" "${program[@]}" >>"$work/program"
+            paint_watch "Kolikkomat floor" "${floor[@]}" >>"$work/floor"
+        else
+            paint_watch "Kolikkomat floor" "${floor[@]}" >>"$work/floor"
+            paint_watch "$main_title" "${program[@]}" >>"$work/program"
+        fi
+    done
+    echo
+    echo "Start-up to first paint and memory 1 s later ($runs runs each after a warm-up):"
+    printf '%-10s %14s %20s %14s %10s %10s\n' "" "map ms (med)" "paint ms med [min-max]" "" "RSS KiB" "PSS KiB"
+    for who in program floor; do
+        printf '%-10s %14s %9s [%s-%s] %14s %10s %10s\n' "$who" \
+            "$(field map_ms "$work/$who" | median)" "$(field paint_ms "$work/$who" | median)" \
+            "$(field paint_ms "$work/$who" | lowest)" "$(field paint_ms "$work/$who" | highest)" "" \
+            "$(field rss_kib "$work/$who" | median)" "$(field pss_kib "$work/$who" | median)"
+    done
+    paint_ratio=$(ratio "$(field paint_ms "$work/program" | median)" "$(field paint_ms "$work/floor" | median)")
+    rss_ratio=$(ratio "$(field rss_kib "$work/program" | median)" "$(field rss_kib "$work/floor" | median)")
+    pss_ratio=$(ratio "$(field pss_kib "$work/program" | median)" "$(field pss_kib "$work/floor" | median)")
+    # Each round's two starts lie seconds apart, so a disturbance on the
+    # machine tends to hit both: the median of the rounds' own ratios.
+    paired_ratio=$(paste <(field paint_ms "$work/program") <(field paint_ms "$work/floor") \
+        | awk '{ print $1 / $2 }' | median | xargs printf '%.3f')
+    fastest_ratio=$(ratio "$(field paint_ms "$work/program" | lowest)" "$(field paint_ms "$work/floor" | lowest)")
+    echo "program/floor: first paint $paint_ratio (median of each round's ratio $paired_ratio, fastest $fastest_ratio)," \
+        "RSS $rss_ratio, PSS $pss_ratio"
+    row "Start-up to first paint, program (median [min-max])" \
+        "$(field paint_ms "$work/program" | median) ms [$(field paint_ms "$work/program" | lowest)-$(field paint_ms "$work/program" | highest)]" ""
+    row "Start-up to first paint, floor (median [min-max])" \
+        "$(field paint_ms "$work/floor" | median) ms [$(field paint_ms "$work/floor" | lowest)-$(field paint_ms "$work/floor" | highest)]" ""
+    row "Start-up program/floor: of the medians; median of the rounds' ratios; of the fastest" \
+        "$paint_ratio; $paired_ratio; $fastest_ratio" "≤ 1.05"
+    row "Resident set 1 s after first paint, program / floor" \
+        "$(field rss_kib "$work/program" | median) / $(field rss_kib "$work/floor" | median) KiB = $rss_ratio" "≤ 1.05"
+    row "Proportional set 1 s after first paint, program / floor" \
+        "$(field pss_kib "$work/program" | median) / $(field pss_kib "$work/floor" | median) KiB = $pss_ratio" "≤ 1.05"
+fi
+
+if wants idle; then
+    "$build/bench/paintwatch" --title "$main_title" --settle 1 --idle 10 -- "$build/windows/kolikkomat" >"$work/idle-main"
+    # The About window's cost varies from run to run more than the rest: five runs.
+    for _ in 1 2 3 4 5; do
+        "$build/bench/paintwatch" --title "Tietoja" --settle 1 --idle 10 -- "$build/bench/about_harness" >>"$work/idle-about"
+    done
+    echo
+    echo "CPU time in 10 s of idling, from 1 s after the first paint (/proc/PID/stat; schedstat for finer time):"
+    printf '%-40s %16s %22s\n' "" "stat ms" "schedstat ms (% core)"
+    printf '%-40s %16s %22s\n' "main window only, 1 run" "$(field cpu_ms "$work/idle-main")" \
+        "$(field run_ms "$work/idle-main") ($(awk -v r="$(field run_ms "$work/idle-main")" 'BEGIN { printf "%.2f", r / 100 }'))"
+    about_run=$(field run_ms "$work/idle-about" | median)
+    about_percent=$(awk -v r="$about_run" 'BEGIN { printf "%.2f", r / 100 }')
+    printf '%-40s %16s %22s\n' "About window scrolling, median of 5" "$(field cpu_ms "$work/idle-about" | median)" \
+        "$about_run ($about_percent)"
+    echo "About window, each run (schedstat ms): $(field run_ms "$work/idle-about" | tr '\n' ' ')"
+    row "Idle CPU in 10 s, main window only (stat / schedstat)" \
+        "$(field cpu_ms "$work/idle-main") ms / $(field run_ms "$work/idle-main") ms" "0 ms"
+    row "Idle CPU in 10 s, About window scrolling (median of 5 [min-max], schedstat)" \
+        "$about_run ms [$(field run_ms "$work/idle-about" | lowest)-$(field run_ms "$work/idle-about" | highest)] = $about_percent% of a core" \
+        "< 1% of a core"
+fi
+
+if wants keypress; then
+    "$build/bench/bench_keypress" -median 5 -o "$work/keypress.csv,csv" -o "$work/keypress.txt,txt" >/dev/null \
+        || { cat "$work/keypress.txt"; exit 1; }
+    echo
+    echo "Work per key press, click and repaint of the display (QBENCHMARK, median of 5):"
+    printf '%-24s %12s %16s %10s\n' "display length" "ms" "× previous" "exponent"
+    awk -F, '$1 == "\"numberKey\"" {
+        gsub(/"/, "", $2); n = $2; t = $4
+        if (prev) printf "%-24s %12.4f %16.2f %10.2f\n", n, t, t / prevt, log(t / prevt) / log(n / prev)
+        else printf "%-24s %12.4f %16s %10s\n", n, t, "", ""
+        prev = n; prevt = t
+    }' "$work/keypress.csv"
+    awk -F, '$1 == "\"conversion\"" { gsub(/"/, "", $2); printf "%-24s %12.4f\n", "convert, " $2, $4 }' "$work/keypress.csv"
+    echo "(an exponent of 1 is linear growth)"
+    key_ms() { awk -F, -v n="\"$1\"" '$1 == "\"numberKey\"" && $2 == n { printf "%.3f\n", $4 }' "$work/keypress.csv"; }
+    for n in 10 1000 10000 100000; do
+        row "Number key on a $n-character display" "$(key_ms $n) ms" "$([ $n = 10000 ] && echo "< 1 ms" || echo "")"
+    done
+    row "Growth from 10,000 to 100,000 characters" "× $(ratio "$(key_ms 100000)" "$(key_ms 10000)")" "≤ × 10 (linear)"
+    row "Conversion (marks to euros / euros to marks)" \
+        "$(awk -F, '$1 == "\"conversion\"" { printf "%s%.3f ms", sep, $4; sep = " / " }' "$work/keypress.csv")" ""
+fi
+
+if wants endurance || wants fuzz; then
+    # Neither measures time, so the two share the machine's cores.
+    if wants endurance; then
+        # Each test function in a process of its own, so that the openings
+        # start from a fresh resident set. A million steps outlast Qt Test's
+        # 5-minute limit for one test function.
+        ( start=$SECONDS
+          export QTEST_FUNCTION_TIMEOUT=$((6 * 3600 * 1000))
+          export KOLIKKOMAT_ENDURANCE_STEPS=$steps KOLIKKOMAT_ENDURANCE_CYCLES=$cycles
+          result=passed
+          for function in randomUseKeepsTheStateConsistent openAndCloseRepeatedly; do
+              "$build/tests/tst_endurance" "$function" >>"$work/endurance.log" 2>&1 || result=FAILED
+          done
+          echo "$result" >"$work/endurance.result"
+          echo $((SECONDS - start)) >"$work/endurance.seconds" ) &
+        endurance=$!
+    fi
+    if wants fuzz; then
+        mkdir -p build/fuzz/corpus
+        ( build/fuzz/bench/fuzz_calculator -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+              -dict=bench/fuzz_calculator.dict -artifact_prefix=build/fuzz/ build/fuzz/corpus bench/fuzz_seeds \
+              >"$work/fuzz.log" 2>&1 && echo "no finding" >"$work/fuzz.result" || echo FINDING >"$work/fuzz.result" ) &
+        fuzz=$!
+    fi
+    [ -z "${endurance:-}" ] || wait "$endurance"
+    [ -z "${fuzz:-}" ] || wait "$fuzz"
+
+    if wants endurance; then
+        echo
+        echo "Endurance ($(cat "$work/endurance.seconds") s): $(cat "$work/endurance.result")"
+        grep -E "QINFO|FAIL|Loc:" "$work/endurance.log" | sed 's/^QINFO  : TestEndurance::/  /'
+        row "Random steps on the three windows, invariants after each" \
+            "$steps steps: $(cat "$work/endurance.result")" "no violation"
+        while read -r before after; do
+            row "Resident set over the $steps steps (start → end)" "$before → $after KiB" ""
+        done < <(sed -n 's/.*resident at the start \([0-9]*\) KiB, at the end \([0-9]*\) KiB.*/\1 \2/p' "$work/endurance.log")
+        while read -r window after100 after growth; do
+            row "Resident growth over $cycles openings of $window (after 100 → after all)" \
+                "$after100 → $after KiB: +$growth KiB" "≤ 1024 KiB"
+        done < <(sed -n 's/.*openAndCloseRepeatedly(\([^ ]*\) by .*after 100 openings: \([0-9]*\) KiB, after [0-9]*: \([0-9]*\) KiB, growth \(-\?[0-9]*\) KiB/\1 \2 \3 \4/p' "$work/endurance.log")
+        [ "$(cat "$work/endurance.result")" = passed ] || cat "$work/endurance.log"
+    fi
+    if wants fuzz; then
+        echo
+        echo "Fuzzing readNumber/writeNumber and the handlers for $fuzz_seconds s: $(cat "$work/fuzz.result")"
+        grep -E "^stat::|property broken|ERROR|Test unit written" "$work/fuzz.log" || true
+        grep -E "DONE|cov:" "$work/fuzz.log" | tail -1
+        row "Fuzzing for $fuzz_seconds s ($(grep -o 'number_of_executed_units: [0-9]*' "$work/fuzz.log" | grep -o '[0-9]*$' || echo 0) inputs)" \
+            "$(cat "$work/fuzz.result")" "no finding"
+    fi
+fi
+
+echo
+echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+echo "| Figure | Measured | Target |"
+echo "|---|---|---|"
+printf '%s\n' "${summary[@]}"
+grep -q FAILED "$work/endurance.result" 2>/dev/null && exit 1
+grep -q FINDING "$work/fuzz.result" 2>/dev/null && exit 1
+exit 0
