@@ -94,25 +94,31 @@ void TestFrmAbout::cleanup()
 
 void TestFrmAbout::check2OpensAndCloses_data()
 {
-    QTest::addColumn<bool>("bySpace");
-    QTest::newRow("mouse") << false;
-    QTest::newRow("space") << true;
+    QTest::addColumn<QString>("way");
+    QTest::newRow("mouse") << "mouse";
+    // The whole rectangle takes the click, not only the box and its caption.
+    QTest::newRow("mouse at the right edge") << "right edge";
+    QTest::newRow("space") << "space";
 }
 
 void TestFrmAbout::check2OpensAndCloses()
 {
-    QFETCH(bool, bySpace);
+    QFETCH(QString, way);
     Program program(finnishLocale());
     QVERIFY(startAndWaitActive(program));
     Form1 *form1 = program.form1();
+    QCheckBox *check2 = form1->Check2;
     QVERIFY(!program.loadedAbout());
 
-    if (bySpace) {
-        form1->Check2->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), form1->Check2);
-        QTest::keyClick(form1->Check2, Qt::Key_Space);
+    const QPoint rightEdge(check2->width() - 2, check2->height() / 2);
+    if (way == "space") {
+        check2->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), check2);
+        QTest::keyClick(check2, Qt::Key_Space);
+    } else if (way == "right edge") {
+        QTest::mouseClick(check2, Qt::LeftButton, {}, rightEdge);
     } else {
-        click(form1->Check2);
+        click(check2);
     }
     QVERIFY(form1->Check2->isChecked());
     QPointer<frmAbout> about = program.loadedAbout();
@@ -121,7 +127,10 @@ void TestFrmAbout::check2OpensAndCloses()
     QVERIFY(QTest::qWaitForWindowActive(about));
     QTRY_COMPARE(QApplication::focusWidget(), about->cmdOK);
 
-    click(form1->Check2);
+    if (way == "right edge")
+        QTest::mouseClick(check2, Qt::LeftButton, {}, rightEdge);
+    else
+        click(check2);
     QVERIFY(!form1->Check2->isChecked());
     QVERIFY(!program.loadedAbout());
     QVERIFY(!about->isVisible());
@@ -140,6 +149,8 @@ void TestFrmAbout::okClosesAndClearsCheck2_data()
     QTest::newRow("esc") << "cmdOK" << int(Qt::Key_Escape);
     // OK is the default and the cancel button, wherever the focus is.
     QTest::newRow("enter in Text2") << "Text2" << int(Qt::Key_Return);
+    QTest::newRow("enter in Text1") << "Text1" << int(Qt::Key_Return);
+    QTest::newRow("keypad enter in Text1") << "Text1" << int(Qt::Key_Enter);
     QTest::newRow("esc in Text1") << "Text1" << int(Qt::Key_Escape);
 }
 
@@ -294,11 +305,14 @@ void TestFrmAbout::typingIntoTheTextBoxes()
     QTest::keyClick(about->cmdOK, Qt::Key_Tab);
     QTRY_COMPARE(QApplication::focusWidget(), about->Text1);
     QTest::keyClicks(about->Text1, QStringLiteral("Hei "));
+    // Enter belongs to OK; Ctrl+Enter makes the new line.
+    QTest::keyClick(about->Text1, Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(program.loadedAbout());
     QTest::keyClick(about->Text1, Qt::Key_Tab);
     QTRY_COMPARE(QApplication::focusWidget(), about->Text2);
     QTest::keyClicks(about->Text2, QStringLiteral("kirjoitettu"));
     QCOMPARE(about->Text2->text(), QStringLiteral("kirjoitettu"));
-    const QString typed = QStringLiteral("Hei ") + information;
+    const QString typed = QStringLiteral("Hei \n") + information;
     QCOMPARE(about->Text1->toPlainText(), typed);
 
     about->Timer1_Timer();

@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QRadioButton>
+#include <QPlainTextEdit>
 #include <QStyle>
+#include <QTextBlock>
 
 namespace {
 // The style's room around a caption: the indicator and its spacing, or a
@@ -53,6 +55,7 @@ private slots:
     void captionsFit_data();
     void captionsFit();
     void physicalSizeFollowsScale();
+    void aboutTextShowsEveryLine();
     void flagIcon_data();
     void flagIcon();
 
@@ -194,6 +197,33 @@ void TestLayout::physicalSizeFollowsScale()
     Form1 *form1 = program->form1();
     QCOMPARE(form1->devicePixelRatioF(), expectedScale());
     QCOMPARE(form1->grab().size(), (QSizeF(form1->size()) * expectedScale()).toSize());
+}
+
+void TestLayout::aboutTextShowsEveryLine()
+{
+    frmAbout *about = program->about();
+    about->show();
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    QPlainTextEdit *text = about->Text1;
+    const QRect view = text->viewport()->rect();
+
+    // The box has no scroll bars: each of the five lines must be laid out on
+    // a line of its own and lie whole inside the view.
+    QTextBlock block = text->document()->begin();
+    for (int line = 1; line <= 5; ++line, block = block.next()) {
+        QVERIFY(block.isValid());
+        QVERIFY2(block.layout()->lineCount() == 1,
+                 qPrintable(QStringLiteral("line %1 wraps into %2").arg(line).arg(block.layout()->lineCount())));
+        QTextCursor start(block);
+        QTextCursor end(block);
+        end.setPosition(block.position() + int(block.text().trimmed().size()));
+        const QRect first = text->cursorRect(start);
+        const QRect last = text->cursorRect(end);
+        QVERIFY2(view.contains(first) && view.contains(last),
+                 qPrintable(QStringLiteral("line %1 spans (%2,%3)-(%4,%5) in a %6x%7 view")
+                                .arg(line).arg(first.left()).arg(first.top()).arg(last.right()).arg(last.bottom())
+                                .arg(view.width()).arg(view.height())));
+    }
 }
 
 void TestLayout::flagIcon_data()

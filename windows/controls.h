@@ -44,8 +44,19 @@ private:
     Qt::MouseButtons pressedButtons;
 };
 
+// A check box that takes a click anywhere in its rectangle, as the classic
+// control does; Qt's own only hits the box and the caption's text.
+class CheckBox : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint &position) const override { return rect().contains(position); }
+};
+
 using MouseUpButton = MouseUpControl<QPushButton>;
-using MouseUpCheckBox = MouseUpControl<QCheckBox>;
+using MouseUpCheckBox = MouseUpControl<CheckBox>;
 
 // Names a control and puts it where a layout in twips says, relative to its container.
 template <class Control>

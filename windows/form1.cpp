@@ -60,7 +60,7 @@ void Form1::createControls()
 
     Check1 = place(new MouseUpCheckBox(QStringLiteral("Lisänäyttö"), this), "Check1", {2160, 1080, 1095, 255});
     Check1->setToolTip(QStringLiteral("Valitse jos haluat suuremman lisänäytön."));
-    Check2 = place(new QCheckBox(QStringLiteral("Tietoja"), Frame2), "Check2", {1920, 600, 1095, 255});
+    Check2 = place(new CheckBox(QStringLiteral("Tietoja"), Frame2), "Check2", {1920, 600, 1095, 255});
 
     Command7 = button(this, "Command7", QStringLiteral("7"), {600, 2160, 495, 495});
     Command8 = button(this, "Command8", QStringLiteral("8"), {1200, 2160, 495, 495});

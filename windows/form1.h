@@ -22,7 +22,7 @@ public:
     QRadioButton *Option1;
     QRadioButton *Option2;
     MouseUpCheckBox *Check1;
-    QCheckBox *Check2;
+    CheckBox *Check2;
     QPushButton *Command1;
     QPushButton *command2;
     QPushButton *Command3;

@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QAbstractButton>
 
@@ -15,6 +16,17 @@ bool clickIfEnabled(QPushButton *button)
         return false;
     button->click();
     return true;
+}
+
+bool isEnter(const QKeyEvent *event, Qt::KeyboardModifiers modifiers)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+           && (event->modifiers() & ~Qt::KeypadModifier) == modifiers;
+}
+
+bool isPlainEnter(const QKeyEvent *event)
+{
+    return isEnter(event, Qt::NoModifier);
 }
 }
 
@@ -31,20 +43,35 @@ FormWindow::FormWindow(const QString &caption, int left, int top, int width, int
 
 void FormWindow::keyPressEvent(QKeyEvent *event)
 {
-    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
-    switch (plain ? event->key() : 0) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (isPlainEnter(event)) {
         // Qt's push buttons outside a dialog leave Enter to their window.
         if (clickIfEnabled(qobject_cast<QPushButton *>(focusWidget())) || clickIfEnabled(defaultButton))
             return;
-        break;
-    case Qt::Key_Escape:
+    } else if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
         if (clickIfEnabled(cancelButton))
             return;
-        break;
     }
     QWidget::keyPressEvent(event);
+}
+
+void FormWindow::leaveEnterToDefaultButton(QPlainTextEdit *multiLineText)
+{
+    multiLineText->installEventFilter(this);
+}
+
+bool FormWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *text = qobject_cast<QPlainTextEdit *>(watched);
+    if (text && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (isPlainEnter(key) && clickIfEnabled(defaultButton))
+            return true;
+        if (isEnter(key, Qt::ControlModifier) && !text->isReadOnly()) {
+            text->insertPlainText(QStringLiteral("\n"));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FormWindow::closeEvent(QCloseEvent *event)

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 
@@ -45,6 +46,9 @@ frmAbout::frmAbout(Program &program)
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setTabChangesFocus(true);
+    // The classic box drew its text almost against its thin border; Qt's
+    // 4-pixel margin would wrap the fourth line and push the fifth out of sight.
+    Text1->document()->setDocumentMargin(0);
 
     Label2 = place(new QLabel(QStringLiteral("Päivitykset osoitteesta"), this), "Label2", {240, 2520, 1695, 255});
 
@@ -62,6 +66,7 @@ frmAbout::frmAbout(Program &program)
     cmdOK = place(new QPushButton(QStringLiteral("OK"), this), "cmdOK", {4320, 3000, 1260, 345});
     setDefaultButton(cmdOK);
     setCancelButton(cmdOK);
+    leaveEnterToDefaultButton(Text1);
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
 
     QWidget::setTabOrder(cmdOK, Text1);
