@@ -2,8 +2,9 @@
 # install those missing, as root or through sudo.
 build_packages=(cmake ninja-build g++ qt6-base-dev fonts-liberation2)
 # Also for the install test's validators, the .deb's packaging (dpkg-shlibdeps
-# and file) and the smoke test's clicks on the installed program (xdotool).
-test_packages=(qt6-base-private-dev xvfb xauth desktop-file-utils appstream dpkg-dev file xdotool)
+# and file), the smoke test's clicks on the installed program (xdotool) and the
+# pointer test's look at what the X server shows (XFixes).
+test_packages=(qt6-base-private-dev xvfb xauth desktop-file-utils appstream dpkg-dev file xdotool libxcb-xfixes0-dev pkg-config)
 
 install_missing() {
     local missing=() package

@@ -34,10 +34,10 @@ QIcon flagIcon()
 
 QCursor handCursor()
 {
-    if (qApp->devicePixelRatio() > 1) {
-        QPixmap large(QStringLiteral(":/hand64.xpm"));
-        large.setDevicePixelRatio(2);
-        return QCursor(large, 12, 1);
-    }
+    // The X server takes the picture and its hot spot in the picture's own
+    // pixels, so each picture carries its own fingertip: (12, 1) of the 32x32
+    // hand, (24, 2) of the one drawn twice as large for dense screens.
+    if (qApp->devicePixelRatio() > 1)
+        return QCursor(QPixmap(QStringLiteral(":/hand64.xpm")), 24, 2);
     return QCursor(QPixmap(QStringLiteral(":/hand.xpm")), 12, 1);
 }
