@@ -8,6 +8,12 @@ set -euo pipefail
 title='Kolikkomat               ver 1.2'
 program=/usr/bin/kolikkomat
 
+# The packages that own a file, also one reached through the merged /usr.
+owners_of() {
+    { dpkg -S "$1" 2>/dev/null || dpkg -S "${1#/usr}" 2>/dev/null || true; } |
+        sed 's/: \/.*//; s/, /\n/g' | sed 's/:.*//'
+}
+
 if [ "${1:-}" = --on-display ]; then
     # Second half, run by xvfb-run below: the display is ours alone.
     "$program" &
@@ -33,6 +39,29 @@ if [ "${1:-}" = --on-display ]; then
         echo "FAIL: the main window is $geometry, not 239x365: the click would miss Lopeta"
         exit 1
     fi
+    # The package depends on what the running program maps, and on nothing
+    # more: every dependency owns a file it maps, and every plugin and font it
+    # loads at run time comes from a dependency.
+    mapped=$(awk '$6 ~ /^\// { print $6 }' "/proc/$pid/maps" | sort -u)
+    owners=$(while read -r file; do owners_of "$file"; done <<<"$mapped" | sort -u)
+    depends=$(dpkg-query -W -f='${Depends}' kolikkomat | sed 's/([^)]*)//g; s/ //g' | tr ',' '\n')
+    while read -r alternatives; do
+        grep -qxF -f <(tr '|' '\n' <<<"$alternatives") <<<"$owners" || {
+            kill "$pid" 2>/dev/null || true
+            echo "FAIL: the package depends on $alternatives, which the running program does not load"
+            exit 1
+        }
+    done <<<"$depends"
+    for file in $(grep -E '/qt6/plugins/|^/usr/share/fonts/' <<<"$mapped"); do
+        for owner in $(owners_of "$file"); do
+            grep -qxF "$owner" <(tr '|' '\n' <<<"$depends") || {
+                kill "$pid" 2>/dev/null || true
+                echo "FAIL: the program loads $file from $owner, which the package does not depend on"
+                exit 1
+            }
+        done
+    done
+
     xdotool mousemove --window "$wid" 168 320 click 1
 
     for _ in $(seq 100); do
@@ -61,7 +90,7 @@ build=${1:-build/release}
 
 (cd "$build" && cpack -G DEB)
 deb=$(realpath "$build/kolikkomat_1.00_$(dpkg --print-architecture).deb")
-dpkg-deb --info "$deb" | sed -n 's/^ \(Package\|Version\|Depends\):/\1:/p'
+dpkg-deb --info "$deb" | sed -n 's/^ \(Package\|Version\|Depends\|Recommends\):/\1:/p'
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
