@@ -3,8 +3,10 @@
 build_packages=(cmake ninja-build g++ qt6-base-dev fonts-liberation2)
 # Also for the install test's validators, the .deb's packaging (dpkg-shlibdeps
 # and file), the smoke test's clicks on the installed program (xdotool) and the
-# pointer test's look at what the X server shows (XFixes).
-test_packages=(qt6-base-private-dev xvfb xauth desktop-file-utils appstream dpkg-dev file xdotool libxcb-xfixes0-dev pkg-config)
+# pointer test's look at what the X server shows (XFixes), and a real Wayland
+# session: Weston with XWayland, Qt's Wayland plugin and xwininfo.
+test_packages=(qt6-base-private-dev xvfb xauth desktop-file-utils appstream dpkg-dev file xdotool libxcb-xfixes0-dev
+    pkg-config weston xwayland qt6-wayland x11-utils)
 
 install_missing() {
     local missing=() package

@@ -1,5 +1,6 @@
 #include "calculator/numbertext.h"
 #include "windows/application.h"
+#include "windows/platformchoice.h"
 #include "windows/program.h"
 
 #include <QApplication>
@@ -15,7 +16,9 @@ int main(int argc, char *argv[])
         return EXIT_FAILURE;
     }
 
-    QApplication app(argc, argv);
+    std::vector<char *> arguments = argumentsPreferringX11(argc, argv);
+    int argumentCount = int(arguments.size()) - 1;
+    QApplication app(argumentCount, arguments.data());
     configureApplication();
 
     Program program(numberLocale());

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QProcessEnvironment>
+
+#include <vector>
+
+// The arguments to build the application with. Where the user chose no
+// platform and an X display is there, XWayland included, X11 comes first and
+// Wayland is the fallback: a Wayland client can neither place its windows nor
+// keep the main window active beside the secondary display. Given as an
+// argument, the choice reaches no program that this one starts.
+std::vector<char *> argumentsPreferringX11(int argc, char *argv[],
+                                           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
