@@ -128,8 +128,8 @@ AmountStream::Result AmountStream::convertAll(const Reader &read, const Writer &
         }
         out.clear();
     }
-    // The last line may have no line end.
-    if (!partial.empty())
+    // The last line may have no line end; one cut short by a failed read is not converted.
+    if (!partial.empty() && !result.readFailed)
         line(partial);
     if (!out.empty() && !write(out.data(), qint64(out.size())))
         result.writeFailed = true;
