@@ -1,9 +1,10 @@
 # Sourced by the set-up scripts: the Debian packages each needs, and a way to
 # install those missing, as root or through sudo.
 build_packages=(cmake ninja-build g++ qt6-base-dev fonts-liberation2)
-# Also for the install test's validators, the .deb's packaging (dpkg-shlibdeps
-# and file) and the smoke test's clicks on the installed program (xdotool).
-test_packages=(qt6-base-private-dev xvfb xauth desktop-file-utils appstream dpkg-dev file xdotool)
+# Also for the install test's validators (man-db renders the manual pages),
+# the .deb's packaging (dpkg-shlibdeps and file), its check (lintian) and the
+# smoke test's clicks on the installed program (xdotool).
+test_packages=(qt6-base-private-dev xvfb xauth desktop-file-utils appstream dpkg-dev file man-db lintian xdotool)
 
 install_missing() {
     local missing=() package
@@ -19,6 +20,7 @@ install_missing() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 # The fuzz target needs clang's libFuzzer; the benchmarks' window watcher the
-# X DAMAGE extension's client library.
+# X DAMAGE extension's client library, and the conversion benchmark GNU time
+# for the peak memory.
 fuzz_packages=(clang-14 libclang-rt-14-dev)
-bench_packages=(libxcb-damage0-dev)
+bench_packages=(libxcb-damage0-dev time)
