@@ -138,7 +138,7 @@ void checkStreamLine(const QByteArray &line, const QLocale &locale, uint8_t stat
     const std::optional<QString> figure = convertAmount(QString::fromUtf8(line), direction, locale);
     require(converted == figure.has_value(), "the stream reads what the display reads", QString::fromUtf8(line));
     require(out == (figure ? figure->toStdString() : std::string()) + '\n', "the stream writes what the display writes",
-            QString::fromStdString(out));
+        QString::fromStdString(out));
 }
 
 // Any sequence of presses keeps the display one of the texts the handlers can make.

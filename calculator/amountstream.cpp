@@ -15,9 +15,11 @@ bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r';
 }
-}
+} // namespace
 
-AmountStream::AmountStream(Direction direction, const QLocale &locale) : direction(direction), locale(locale)
+AmountStream::AmountStream(Direction direction, const QLocale &locale)
+    : direction(direction)
+    , locale(locale)
 {
     if (locale.decimalPoint() != QLatin1String(",") || locale.zeroDigit() != QLatin1String("0"))
         return;
@@ -81,7 +83,7 @@ bool AmountStream::convertLine(std::string_view amount, std::string &out) const
             converted = true;
         }
     } else if (const std::optional<QString> figure
-               = convertAmount(QString::fromUtf8(amount.data(), qsizetype(amount.size())), direction, locale)) {
+        = convertAmount(QString::fromUtf8(amount.data(), qsizetype(amount.size())), direction, locale)) {
         out += figure->toStdString();
         converted = true;
     }
@@ -89,8 +91,8 @@ bool AmountStream::convertLine(std::string_view amount, std::string &out) const
     return converted;
 }
 
-AmountStream::Result AmountStream::convertAll(const Reader &read, const Writer &write,
-                                              const Complaint &unreadable) const
+AmountStream::Result AmountStream::convertAll(
+    const Reader &read, const Writer &write, const Complaint &unreadable) const
 {
     Result result;
     std::vector<char> chunk(chunkSize);

@@ -6,7 +6,8 @@
 
 std::optional<QString> roundHalfUp(const QString &figure, int decimals)
 {
-    static const QRegularExpression shape(QRegularExpression::anchoredPattern(QStringLiteral("([0-9]+)(?:,([0-9]*))?")));
+    static const QRegularExpression shape(
+        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]+)(?:,([0-9]*))?")));
     const QRegularExpressionMatch match = shape.match(figure);
     if (!match.hasMatch() || decimals < 0)
         return std::nullopt;
@@ -28,8 +29,8 @@ std::optional<QString> roundHalfUp(const QString &figure, int decimals)
 
 std::optional<QString> fillHelpFigures(const QString &source, QString *error)
 {
-    static const QRegularExpression comment(QStringLiteral("<!--.*?-->\\n?"),
-                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression comment(
+        QStringLiteral("<!--.*?-->\\n?"), QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression placeholder(QStringLiteral("\\{\\{(.*?)\\}\\}"));
     static const QRegularExpression figure(
         QRegularExpression::anchoredPattern(QStringLiteral("(euroiksi|markoiksi) ([-0-9,]+)(?: ([0-9]))?")));

@@ -27,8 +27,8 @@ struct Converted
 };
 
 // Feeds the input in pieces of the given sizes, in turn, as a pipe or a typing user would.
-Converted convertInPieces(const std::string &input, const QList<int> &pieces,
-                          Direction direction = Direction::MarksToEuros)
+Converted convertInPieces(
+    const std::string &input, const QList<int> &pieces, Direction direction = Direction::MarksToEuros)
 {
     Converted converted;
     size_t at = 0;
@@ -36,7 +36,8 @@ Converted convertInPieces(const std::string &input, const QList<int> &pieces,
     const AmountStream stream(direction, finnish);
     converted.result = stream.convertAll(
         [&](char *buffer, qint64 size) {
-            const size_t count = std::min({size_t(size), input.size() - at, size_t(pieces.at(piece++ % pieces.size()))});
+            const size_t count
+                = std::min({size_t(size), input.size() - at, size_t(pieces.at(piece++ % pieces.size()))});
             std::copy_n(input.data() + at, count, buffer);
             at += count;
             return qint64(count);
@@ -51,7 +52,7 @@ Converted convertInPieces(const std::string &input, const QList<int> &pieces,
         });
     return converted;
 }
-}
+} // namespace
 
 class TestAmountStream : public QObject
 {
@@ -82,11 +83,15 @@ void TestAmountStream::lineIsWhatTheDisplayWrites_data()
     QTest::newRow("exponent out") << finnish << QByteArray("5945730000000000") << QByteArray("1E+15\n");
     QTest::newRow("small") << finnish << QByteArray("0,00001") << QByteArray("1,68187926461511E-06\n");
     QTest::newRow("40 digits") << finnish << QByteArray(40, '9') << QByteArray("1,68187926461511E+39\n");
-    QTest::newRow("41 digits, through the locale") << finnish << QByteArray(41, '9') << QByteArray("1,68187926461511E+40\n");
+    QTest::newRow("41 digits, through the locale")
+        << finnish << QByteArray(41, '9') << QByteArray("1,68187926461511E+40\n");
     QTest::newRow("grouped, through the locale") << finnish << QByteArray("1 000") << QByteArray("168,187926461511\n");
     QTest::newRow("German grouping") << german << QByteArray("1.234,5") << QByteArray("207,627995216735\n");
     QTest::newRow("exponent in") << finnish << QByteArray("1,5e3") << QByteArray("252,281889692267\n");
-    QTest::newRow("Unicode minus") << finnish << QByteArray("\xe2\x88\x92" "100") << QByteArray("-16,8187926461511\n");
+    QTest::newRow("Unicode minus") << finnish
+                                   << QByteArray("\xe2\x88\x92"
+                                                 "100")
+                                   << QByteArray("-16,8187926461511\n");
     QTest::newRow("empty") << finnish << QByteArray() << QByteArray("\n");
     QTest::newRow("blank") << finnish << QByteArray(" ") << QByteArray("\n");
     QTest::newRow("point") << finnish << QByteArray("12.5") << QByteArray("\n");
@@ -128,9 +133,9 @@ void TestAmountStream::randomLinesAreWhatTheDisplayWrites()
                 std::string out;
                 stream.convertLine(amount, out);
                 QVERIFY2(out == displayLine(amount, direction, locale),
-                         qPrintable(QStringLiteral("seed %1, %2: \"%3\" gave \"%4\"")
-                                        .arg(seed)
-                                        .arg(locale.name(), QString::fromStdString(amount), QString::fromStdString(out))));
+                    qPrintable(QStringLiteral("seed %1, %2: \"%3\" gave \"%4\"")
+                                   .arg(seed)
+                                   .arg(locale.name(), QString::fromStdString(amount), QString::fromStdString(out))));
             }
         }
     }
@@ -139,9 +144,9 @@ void TestAmountStream::randomLinesAreWhatTheDisplayWrites()
 void TestAmountStream::linesAcrossPieces_data()
 {
     QTest::addColumn<QList<int>>("pieces");
-    QTest::newRow("one piece") << QList<int>{1 << 20};
-    QTest::newRow("a byte at a time") << QList<int>{1};
-    QTest::newRow("uneven") << QList<int>{3, 1, 7, 2, 5};
+    QTest::newRow("one piece") << QList<int> {1 << 20};
+    QTest::newRow("a byte at a time") << QList<int> {1};
+    QTest::newRow("uneven") << QList<int> {3, 1, 7, 2, 5};
 }
 
 void TestAmountStream::linesAcrossPieces()
@@ -152,7 +157,8 @@ void TestAmountStream::linesAcrossPieces()
     const Converted converted = convertInPieces(input, pieces, Direction::EurosToMarks);
 
     QCOMPARE(QByteArray::fromStdString(converted.out), QByteArray("594,573\n\n\n74,321625\n\n35,3517052329\n"));
-    const QList<QPair<qint64, QString>> complaints{{2, QString()}, {3, QStringLiteral("sata\r")}, {5, QStringLiteral("1e400")}};
+    const QList<QPair<qint64, QString>> complaints {
+        {2, QString()}, {3, QStringLiteral("sata\r")}, {5, QStringLiteral("1e400")}};
     QCOMPARE(converted.complaints, complaints);
     QCOMPARE(converted.result.lines, 6);
     QCOMPARE(converted.result.unreadable, 3);
@@ -163,7 +169,7 @@ void TestAmountStream::linesAcrossPieces()
 void TestAmountStream::answersFollowEachPiece()
 {
     // A user typing one line at a time sees each answer before typing the next.
-    const QList<QByteArray> typed{"100\n", "1", "2,5\n", "5,94573\n"};
+    const QList<QByteArray> typed {"100\n", "1", "2,5\n", "5,94573\n"};
     std::string out;
     int piece = 0;
     const AmountStream stream(Direction::MarksToEuros, finnish);

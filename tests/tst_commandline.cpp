@@ -25,8 +25,8 @@ struct Run
 Run kolikkomat(const QStringList &arguments, const QStringList &variables = {}, const QByteArray &input = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES",
-                             "LC_NUMERIC", "LANG"})
+    for (const char *name :
+        {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LANG"})
         environment.remove(QString::fromLatin1(name));
     for (const QString &variable : variables)
         environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
@@ -45,7 +45,7 @@ Run kolikkomat(const QStringList &arguments, const QStringList &variables = {}, 
     run.err = process.readAllStandardError();
     return run;
 }
-}
+} // namespace
 
 class TestCommandLine : public QObject
 {
@@ -74,7 +74,7 @@ void TestCommandLine::parse_data()
     const int window = CommandLine::OpenWindow, convert = CommandLine::Convert, wrong = CommandLine::Mistake;
     const int toEuros = int(Direction::MarksToEuros), toMarks = int(Direction::EurosToMarks);
     const auto row = [](const char *name, const QStringList &arguments, int action, int direction = 0,
-                        const QStringList &amounts = {}, const QString &mistake = {}) {
+                         const QStringList &amounts = {}, const QString &mistake = {}) {
         QTest::newRow(name) << arguments << action << direction << amounts << mistake;
     };
     row("nothing", {}, window);
@@ -108,7 +108,7 @@ void TestCommandLine::parse()
     QFETCH(QStringList, amounts);
     QFETCH(QString, mistake);
 
-    const CommandLine command = parseCommandLine(QStringList{"kolikkomat"} + arguments, english);
+    const CommandLine command = parseCommandLine(QStringList {"kolikkomat"} + arguments, english);
     QCOMPARE(int(command.action), action);
     QCOMPARE(command.mistake, mistake);
     if (action == CommandLine::Convert) {
@@ -125,21 +125,23 @@ void TestCommandLine::answersWithoutDisplay_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
 
-    QTest::newRow("help") << QStringList{"--help"} << QStringList{} << 0 << english.help << QString();
-    QTest::newRow("help in Finnish") << QStringList{"-h"} << QStringList{"LANG=fi_FI.UTF-8"} << 0 << finnish.help
+    QTest::newRow("help") << QStringList {"--help"} << QStringList {} << 0 << english.help << QString();
+    QTest::newRow("help in Finnish") << QStringList {"-h"} << QStringList {"LANG=fi_FI.UTF-8"} << 0 << finnish.help
                                      << QString();
-    QTest::newRow("help, Finnish messages") << QStringList{"-h"} << QStringList{"LC_MESSAGES=fi_FI.UTF-8"} << 0
-                                            << finnish.help << QString();
-    QTest::newRow("version") << QStringList{"--version"} << QStringList{} << 0 << "Kolikkomat 1.00\n" << QString();
-    QTest::newRow("version, platform chosen") << QStringList{"-platform", "xcb;wayland", "-v"} << QStringList{} << 0
-                                              << "Kolikkomat 1.00\n" << QString();
-    QTest::newRow("unknown option") << QStringList{"--bogus"} << QStringList{} << 2 << QString()
+    QTest::newRow("help, Finnish messages")
+        << QStringList {"-h"} << QStringList {"LC_MESSAGES=fi_FI.UTF-8"} << 0 << finnish.help << QString();
+    QTest::newRow("version") << QStringList {"--version"} << QStringList {} << 0 << "Kolikkomat 1.00\n" << QString();
+    QTest::newRow("version, platform chosen")
+        << QStringList {"-platform", "xcb;wayland", "-v"} << QStringList {} << 0 << "Kolikkomat 1.00\n"
+        << QString();
+    QTest::newRow("unknown option") << QStringList {"--bogus"} << QStringList {} << 2 << QString()
                                     << "kolikkomat: unknown option --bogus\n" + english.usage;
     QTest::newRow("unknown option in Finnish")
-        << QStringList{"-platform", "xcb", "-x"} << QStringList{"LANG=fi_FI.UTF-8"} << 2 << QString()
+        << QStringList {"-platform", "xcb", "-x"} << QStringList {"LANG=fi_FI.UTF-8"} << 2 << QString()
         << "kolikkomat: tuntematon valitsin -x\n" + finnish.usage;
-    QTest::newRow("amounts without direction") << QStringList{"100"} << QStringList{} << 2 << QString()
-                                               << "kolikkomat: " + english.amountsWithoutDirection + "\n" + english.usage;
+    QTest::newRow("amounts without direction")
+        << QStringList {"100"} << QStringList {} << 2 << QString()
+        << "kolikkomat: " + english.amountsWithoutDirection + "\n" + english.usage;
 }
 
 void TestCommandLine::answersWithoutDisplay()
@@ -186,8 +188,9 @@ void TestCommandLine::convertsStandardInput()
 {
     Run run = kolikkomat({"--markoiksi"}, {"LANG=fi_FI.UTF-8"}, "1\n\n12 ,5\n500\r\n-,5");
     QCOMPARE(run.out, QByteArray("5,94573\n\n\n2972,865\n-2,972865\n"));
-    QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("kolikkomat: rivi 2: summaa \"\" ei voi lukea\n"
-                                                        "kolikkomat: rivi 3: summaa \"12 ,5\" ei voi lukea\n"));
+    QCOMPARE(QString::fromUtf8(run.err),
+        QStringLiteral("kolikkomat: rivi 2: summaa \"\" ei voi lukea\n"
+                       "kolikkomat: rivi 3: summaa \"12 ,5\" ei voi lukea\n"));
     QCOMPARE(run.status, 1);
 
     run = kolikkomat({"-platform", "xcb;wayland", "--to-euros"}, {}, "100\n5,94573\n");
@@ -210,8 +213,8 @@ void TestCommandLine::figuresAreTheDisplays_data()
 void TestCommandLine::figuresAreTheDisplays()
 {
     QFETCH(QString, locale);
-    const QStringList amounts{"100", " 12,5", ",5", "7,", "1 000", "1.234,5", "12.5", "5945730000000000",
-                              "0,00001", "1e400", "1,5e3", "sata", "0"};
+    const QStringList amounts {"100", " 12,5", ",5", "7,", "1 000", "1.234,5", "12.5", "5945730000000000", "0,00001",
+        "1e400", "1,5e3", "sata", "0"};
     const QLocale numbers = numberLocale(QLocale(locale));
     const QString variable = QStringLiteral("LC_ALL=") + locale + (locale.contains('_') ? ".UTF-8" : "");
 

@@ -45,7 +45,7 @@ QByteArray contents(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-}
+} // namespace
 
 void TestHelp::init()
 {
@@ -93,7 +93,7 @@ void TestHelp::f1OpensTheHelp()
 
     QTest::keyClick(target->windowHandle(), Qt::Key_F1);
 
-    QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(helpFilePath())});
+    QCOMPARE(desktop.opened, QList<QUrl> {QUrl::fromLocalFile(helpFilePath())});
     // Nothing else: the key types nothing, and the focus and window stay.
     QCOMPARE(form1->Label1->caption(), QStringLiteral("7"));
     QCOMPARE(QApplication::focusWidget(), focus);
@@ -112,7 +112,7 @@ void TestHelp::noOtherKeyOpensIt()
     QWindow *window = form1->windowHandle();
     QTest::keyClick(window, Qt::Key_F1);
     for (const Qt::Key key : {Qt::Key_1, Qt::Key_5, Qt::Key_0, Qt::Key_Comma, Qt::Key_Period, Qt::Key_F2, Qt::Key_Help,
-                              Qt::Key_Question, Qt::Key_H})
+             Qt::Key_Question, Qt::Key_H})
         QTest::keyClick(window, key);
     QTest::keyClick(window, Qt::Key_5, Qt::KeypadModifier);
 

@@ -47,11 +47,15 @@ void TestHelpFigures::fillHelpFigures_data()
 
     const QLocale finnish(QLocale::Finnish, QLocale::Finland);
     const QString hundredMarks = *convertAmount(QStringLiteral("100"), Direction::MarksToEuros, finnish);
-    QTest::newRow("the program's figure") << "100 mk = {{euroiksi 100}} eur" << "100 mk = " + hundredMarks + " eur";
-    QTest::newRow("rounded") << "<td>{{euroiksi 100 2}} €</td>" << "<td>16,82 €</td>";
+    QTest::newRow("the program's figure") << "100 mk = {{euroiksi 100}} eur"
+                                          << "100 mk = " + hundredMarks + " eur";
+    QTest::newRow("rounded") << "<td>{{euroiksi 100 2}} €</td>"
+                             << "<td>16,82 €</td>";
     // The help's example of a result exactly half-way must be one.
-    QTest::newRow("half-way example") << "{{markoiksi 500}} → {{markoiksi 500 2}}" << "2972,865 → 2972,87";
-    QTest::newRow("comment left out") << "<!-- {{nothing}} -->\n<p>{{markoiksi 1}}</p>" << "<p>5,94573</p>";
+    QTest::newRow("half-way example") << "{{markoiksi 500}} → {{markoiksi 500 2}}"
+                                      << "2972,865 → 2972,87";
+    QTest::newRow("comment left out") << "<!-- {{nothing}} -->\n<p>{{markoiksi 1}}</p>"
+                                      << "<p>5,94573</p>";
     QTest::newRow("unknown word") << "{{dollareiksi 1}}" << QString();
     QTest::newRow("unreadable amount") << "{{euroiksi 1,2,3}}" << QString();
     QTest::newRow("beyond the double range") << "{{markoiksi 1" + QString(308, QLatin1Char('0')) + "}}" << QString();

@@ -13,9 +13,9 @@ namespace {
 // The options QGuiApplication, QApplication and the X11 plugin read from argv themselves.
 void acceptQtOptions(QCommandLineParser &parser)
 {
-    for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-                             "qwindowicon", "qwindowtitle", "session", "display", "geometry", "name", "visual",
-                             "style", "stylesheet", "qmljsdebugger"}) {
+    for (const char *name :
+        {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle",
+            "session", "display", "geometry", "name", "visual", "style", "stylesheet", "qmljsdebugger"}) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
@@ -34,7 +34,8 @@ QString asGiven(const QString &name, const QStringList &arguments)
         if (argument == QLatin1String("--"))
             break;
         const QString option = argument.section(QLatin1Char('='), 0, 0);
-        if (option.startsWith(QLatin1Char('-')) && QStringView(option).mid(option.startsWith(QLatin1String("--")) ? 2 : 1) == name)
+        if (option.startsWith(QLatin1Char('-'))
+            && QStringView(option).mid(option.startsWith(QLatin1String("--")) ? 2 : 1) == name)
             return option;
     }
     return QStringLiteral("--") + name;
@@ -107,17 +108,17 @@ int convertWithoutWindow(const CommandLine &command, const CommandLineTexts &tex
         complain(texts.writeFailed);
     return result.unreadable > 0 || result.readFailed || result.writeFailed ? 1 : 0;
 }
-}
+} // namespace
 
 CommandLine parseCommandLine(const QStringList &arguments, const CommandLineTexts &texts)
 {
     QCommandLineParser parser;
     // Qt's options are words after a single dash: "-platform xcb".
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    const QCommandLineOption toEuros(QStringList{QStringLiteral("euroiksi"), QStringLiteral("to-euros")});
-    const QCommandLineOption toMarks(QStringList{QStringLiteral("markoiksi"), QStringLiteral("to-marks")});
+    const QCommandLineOption help(QStringList {QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList {QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption toEuros(QStringList {QStringLiteral("euroiksi"), QStringLiteral("to-euros")});
+    const QCommandLineOption toMarks(QStringList {QStringLiteral("markoiksi"), QStringLiteral("to-marks")});
     parser.addOptions({help, version, toEuros, toMarks});
     acceptQtOptions(parser);
 

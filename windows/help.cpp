@@ -11,8 +11,8 @@
 
 QString helpFilePath()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" KOLIKKOMAT_HELP_FROM_BINARY
-                                                                                   "/Ohje.html"));
+    return QDir::cleanPath(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/" KOLIKKOMAT_HELP_FROM_BINARY "/Ohje.html"));
 }
 
 void openHelp()
