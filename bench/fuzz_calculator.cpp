@@ -7,6 +7,7 @@
 // the display text (UTF-8), its first 8 bytes a double, and its bytes a
 // sequence of handler presses.
 
+#include "calculator/amountstream.h"
 #include "calculator/form1controls.h"
 #include "calculator/form1logic.h"
 #include "calculator/module1.h"
@@ -128,6 +129,18 @@ void checkConversion(const QString &display, const QLocale &locale, uint8_t stat
     require(back && within15Digits(expected, *back), "the converted amount is right to 15 digits", written);
 }
 
+// The command line's quick reading and writing gives what the display's does.
+void checkStreamLine(const QByteArray &line, const QLocale &locale, uint8_t state)
+{
+    const Direction direction = (state & 0x10) ? Direction::EurosToMarks : Direction::MarksToEuros;
+    std::string out;
+    const bool converted = AmountStream(direction, locale).convertLine(line.toStdString(), out);
+    const std::optional<QString> figure = convertAmount(QString::fromUtf8(line), direction, locale);
+    require(converted == figure.has_value(), "the stream reads what the display reads", QString::fromUtf8(line));
+    require(out == (figure ? figure->toStdString() : std::string()) + '\n', "the stream writes what the display writes",
+        QString::fromStdString(out));
+}
+
 // Any sequence of presses keeps the display one of the texts the handlers can make.
 void checkKeypad(const uint8_t *presses, size_t count, const QLocale &locale)
 {
@@ -183,6 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             checkWritten(value, locale);
     }
     checkConversion(text, locale, state);
+    checkStreamLine(QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)), locale, state);
     if (state & 0x40)
         checkKeypad(data + 1, size - 1, locale);
     return 0;

@@ -1,6 +1,6 @@
 #include "calculator/form1logic.h"
 
-#include <cmath>
+#include "calculator/conversion.h"
 
 namespace {
 const QString blank = QStringLiteral(" ");
@@ -37,19 +37,13 @@ void Form1Logic::Command14_Click()
     // From here a step that fails is skipped and the next one runs.
     if (!form.isOption1Selected()) {
         const QString amount = form.displayText();
-        if (const auto marks = readNumber(amount, locale)) {
-            const QString euros = writeNumber(*marks / conversionFactor, locale);
-            form.setDisplayText(amount + QStringLiteral(" mk \r= ") + euros + QStringLiteral(" eur "));
-        }
+        if (const auto euros = convertAmount(amount, Direction::MarksToEuros, locale))
+            form.setDisplayText(amount + QStringLiteral(" mk \r= ") + *euros + QStringLiteral(" eur "));
     }
     if (form.isOption1Selected()) {
         const QString amount = form.displayText();
-        if (const auto euros = readNumber(amount, locale)) {
-            const double marks = *euros * conversionFactor;
-            if (std::isfinite(marks))
-                form.setDisplayText(amount + QStringLiteral(" eur \r= ") + writeNumber(marks, locale)
-                                    + QStringLiteral(" mk "));
-        }
+        if (const auto marks = convertAmount(amount, Direction::EurosToMarks, locale))
+            form.setDisplayText(amount + QStringLiteral(" eur \r= ") + *marks + QStringLiteral(" mk "));
     }
     if (form.check1Value() == 1) {
         form.setMirrorText(form.displayText());

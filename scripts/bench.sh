@@ -2,7 +2,7 @@
 # Measures Kolikkomat's speed and endurance and prints the figures as tables.
 # Not part of the test command: it takes about 25 minutes in all.
 #
-#   scripts/bench.sh [startup] [idle] [keypress] [endurance] [fuzz]
+#   scripts/bench.sh [startup] [idle] [keypress] [convert] [endurance] [fuzz]
 #
 # With no argument every section runs. Windows open on a private Xvfb server
 # that the script starts. Settings (environment):
@@ -11,12 +11,13 @@
 #   KOLIKKOMAT_ENDURANCE_STEPS  random steps           (1000000)
 #   KOLIKKOMAT_ENDURANCE_CYCLES openings of each window (10000)
 #   FUZZ_SECONDS                fuzzing time           (600)
+#   CONVERT_RUNS                timed conversions of each (5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
 sections=("$@")
-[ ${#sections[@]} -gt 0 ] || sections=(startup idle keypress endurance fuzz)
+[ ${#sections[@]} -gt 0 ] || sections=(startup idle keypress convert endurance fuzz)
 wants() { [[ " ${sections[*]} " == *" $1 "* ]]; }
 
 install_missing "${build_packages[@]}" "${test_packages[@]}" "${fuzz_packages[@]}" "${bench_packages[@]}"
@@ -157,6 +158,53 @@ if wants keypress; then
     row "Growth from 10,000 to 100,000 characters" "× $(ratio "$(key_ms 100000)" "$(key_ms 10000)")" "≤ × 10 (linear)"
     row "Conversion (marks to euros / euros to marks)" \
         "$(awk -F, '$1 == "\"conversion\"" { printf "%s%.3f ms", sep, $4; sep = " / " }' "$work/keypress.csv")" ""
+fi
+
+if wants convert; then
+    # A million random amounts, whole and with cents or more decimals, written
+    # with a comma for Kolikkomat (its Finnish convention in the C locale) and
+    # with a point for awk; both read the same file and write to a file.
+    awk 'BEGIN { srand(11); for (i = 0; i < 1000000; i++) { r = rand()
+        if (r < 0.3) printf "%d\n", int(rand() * 100000)
+        else if (r < 0.8) printf "%d,%02d\n", int(rand() * 100000), int(rand() * 100)
+        else printf "%d,%d\n", int(rand() * 1000), int(rand() * 1000000) } }' >"$work/amounts-comma"
+    tr ',' '.' <"$work/amounts-comma" >"$work/amounts-point"
+    head -n 100000 "$work/amounts-comma" >"$work/amounts-100k"
+    for _ in $(seq 10); do cat "$work/amounts-comma"; done >"$work/amounts-10m"
+    awk_program=$(readlink -f "$(command -v awk)")
+    elapsed_ms() { local start; start=$(date +%s%N); "$@"; echo $((($(date +%s%N) - start) / 1000000)); }
+    ours() { LC_ALL=C "$build/windows/kolikkomat" --euroiksi <"$work/amounts-comma" >"$work/ours.out"; }
+    theirs() { LC_ALL=C awk '{ printf "%.15g\n", $1 / 5.94573 }' "$work/amounts-point" >"$work/awk.out"; }
+    ours && theirs
+    # Alternately, each going first in every other round.
+    for i in $(seq "${CONVERT_RUNS:-5}"); do
+        if [ $((i % 2)) -eq 1 ]; then
+            elapsed_ms ours >>"$work/convert-ours"
+            elapsed_ms theirs >>"$work/convert-awk"
+        else
+            elapsed_ms theirs >>"$work/convert-awk"
+            elapsed_ms ours >>"$work/convert-ours"
+        fi
+    done
+    same=$(tr '.' ',' <"$work/awk.out" | cmp -s - "$work/ours.out" && echo "identical" || echo "DIFFERENT")
+    peak() { LC_ALL=C /usr/bin/time -f %M "$build/windows/kolikkomat" --euroiksi <"$1" 2>&1 >/dev/null | tail -1; }
+    peak_100k=$(peak "$work/amounts-100k")
+    peak_1m=$(peak "$work/amounts-comma")
+    peak_10m=$(peak "$work/amounts-10m")
+    rm "$work/amounts-10m"
+    ours_ms=$(median <"$work/convert-ours")
+    awk_ms=$(median <"$work/convert-awk")
+    echo
+    echo "Converting a million random amounts from a file, wall time in ms (${CONVERT_RUNS:-5} runs each):"
+    printf '%-40s %10s %16s\n' "" "median" "[min-max]"
+    printf '%-40s %10s %16s\n' "kolikkomat --euroiksi" "$ours_ms" "[$(lowest <"$work/convert-ours")-$(highest <"$work/convert-ours")]"
+    printf '%-40s %10s %16s\n' "$awk_program '{ printf \"%.15g\" ... }'" "$awk_ms" "[$(lowest <"$work/convert-awk")-$(highest <"$work/convert-awk")]"
+    echo "Kolikkomat/awk: $(ratio "$ours_ms" "$awk_ms"); outputs, points read as commas: $same"
+    echo "Peak resident set: 10^5 lines $peak_100k KiB, 10^6 lines $peak_1m KiB, 10^7 lines $peak_10m KiB"
+    row "Converting 10^6 amounts from a file, Kolikkomat / $(basename "$awk_program") (median of ${CONVERT_RUNS:-5})" \
+        "$ours_ms / $awk_ms ms = $(ratio "$ours_ms" "$awk_ms"); outputs $same" "≤ 1"
+    row "Peak resident set converting 10^5 / 10^6 / 10^7 lines" "$peak_100k / $peak_1m / $peak_10m KiB" \
+        "no growth with the lines"
 fi
 
 if wants endurance || wants fuzz; then

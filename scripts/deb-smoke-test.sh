@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Packages an optimised build as a .deb, installs it through apt as a user
-# would, starts the installed program on a private Xvfb server and ends it
-# with a real click on its "Lopeta" button: it must quit with status 0.
+# Packages an optimised build as a .deb, checks it with lintian, installs it
+# through apt as a user would, starts the installed program on a private Xvfb
+# server and ends it with a real click on its "Lopeta" button: it must quit
+# with status 0.
 # Usage: scripts/deb-smoke-test.sh [BUILD_DIR]   (default build/release)
 set -euo pipefail
 
@@ -92,6 +93,16 @@ build=${1:-build/release}
 deb=$(realpath "$build/kolikkomat_1.00_$(dpkg --print-architecture).deb")
 dpkg-deb --info "$deb" | sed -n 's/^ \(Package\|Version\|Depends\|Recommends\):/\1:/p'
 
+# Debian's own checks, default profile: any error or warning fails.
+status=0
+findings=$(lintian --fail-on error,warning "$deb" 2>&1) || status=$?
+echo "lintian $(lintian --print-version):"
+grep -v '^running with root privileges' <<<"$findings" || echo "(no findings)"
+if [ "$status" -ne 0 ] || grep -qE '^[EW]: ' <<<"$findings"; then
+    echo "FAIL: lintian reports errors or warnings (exit status $status)"
+    exit 1
+fi
+
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 # --reinstall: a rebuilt package of the same version must still replace the installed one.
@@ -99,5 +110,9 @@ sudo=()
 
 # The program must come from the package, not from a build tree.
 dpkg -S "$program" | grep -q '^kolikkomat:' || { echo "FAIL: $program is not from the kolikkomat package"; exit 1; }
+# The help where F1 looks for it, beside the installed program.
+for help in /usr/share/doc/kolikkomat/Ohje.html /usr/share/doc/kolikkomat/Ohje.doc; do
+    dpkg -S "$help" | grep -q '^kolikkomat:' || { echo "FAIL: $help is not from the kolikkomat package"; exit 1; }
+done
 
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$self" --on-display

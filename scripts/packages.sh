@@ -1,12 +1,13 @@
 # Sourced by the set-up scripts: the Debian packages each needs, and a way to
 # install those missing, as root or through sudo.
 build_packages=(cmake ninja-build g++ qt6-base-dev fonts-liberation2)
-# Also for the install test's validators, the .deb's packaging (dpkg-shlibdeps
-# and file), the smoke test's clicks on the installed program (xdotool) and the
-# pointer test's look at what the X server shows (XFixes), and a real Wayland
-# session: Weston with XWayland, Qt's Wayland plugin and xwininfo.
-test_packages=(qt6-base-private-dev xvfb xauth desktop-file-utils appstream dpkg-dev file xdotool libxcb-xfixes0-dev
-    pkg-config weston xwayland qt6-wayland x11-utils)
+# Also for the install test's validators (man-db renders the manual pages),
+# the .deb's packaging (dpkg-shlibdeps and file), its check (lintian), the
+# smoke test's clicks on the installed program (xdotool), the pointer test's
+# look at what the X server shows (XFixes), and a real Wayland session: Weston
+# with XWayland, Qt's Wayland plugin and xwininfo.
+test_packages=(qt6-base-private-dev xvfb xauth desktop-file-utils appstream dpkg-dev file man-db lintian xdotool
+    libxcb-xfixes0-dev pkg-config weston xwayland qt6-wayland x11-utils)
 
 install_missing() {
     local missing=() package
@@ -22,6 +23,7 @@ install_missing() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 # The fuzz target needs clang's libFuzzer; the benchmarks' window watcher the
-# X DAMAGE extension's client library.
+# X DAMAGE extension's client library, and the conversion benchmark GNU time
+# for the peak memory.
 fuzz_packages=(clang-14 libclang-rt-14-dev)
-bench_packages=(libxcb-damage0-dev)
+bench_packages=(libxcb-damage0-dev time)

@@ -2,12 +2,15 @@
 # Installs the build into a scratch DESTDIR under /usr, as a package would,
 # and checks that the desktop sees a complete, valid application: launcher,
 # AppStream metadata and icon, all under the application id, plus the
-# program they start. Validator warnings fail the test as errors do.
-# Usage: install_test.sh BUILD_DIR HOME_PAGE
+# program they start; and that its documents are there: both manual pages,
+# the copyright file, the changelog and the help, where the program looks
+# for it. Validator warnings fail the test as errors do.
+# Usage: install_test.sh BUILD_DIR HOME_PAGE HELP_FROM_BINARY
 set -euo pipefail
 
 build=$1
 home_page=$2
+help_from_binary=$3
 id=com.example.Kolikkomat
 
 root=$(mktemp -d)
@@ -70,9 +73,58 @@ else
     fail "no $svg"
 fi
 
+# The installed program answers without a display.
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/kolikkomat" --version 2>&1) \
+    || fail "kolikkomat --version exited with $?: $version"
+figure=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C "$usr/bin/kolikkomat" --euroiksi 100 2>&1) \
+    || fail "kolikkomat --euroiksi 100 exited with $?: $figure"
+[ "$figure" = "16,8187926461511" ] || fail "kolikkomat --euroiksi 100 wrote $figure"
+
+# Both manual pages, compressed, render without a warning.
+for page in share/man/man1/kolikkomat.1.gz share/man/fi/man1/kolikkomat.1.gz; do
+    if [ -f "$usr/$page" ]; then
+        out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$usr/$page" 2>&1 >/dev/null) \
+            || fail "man $page exited with $?"
+        [ -z "$out" ] || fail "man $page warns: $out"
+    else
+        fail "no $page"
+    fi
+done
+
+# The documentation directory: the copyright file in the machine-readable
+# format with the licence's text, the changelog of this version, and the
+# help both as Ohje.doc and as the page F1 opens, where the program finds it.
+doc=$usr/share/doc/kolikkomat
+if [ -f "$doc/copyright" ]; then
+    head -1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+        || fail "$doc/copyright is not in the machine-readable format"
+    grep -q '^ The above copyright notice and this permission notice shall be included in all$' "$doc/copyright" \
+        || fail "$doc/copyright lacks the licence's text"
+else
+    fail "no $doc/copyright"
+fi
+if [ -f "$doc/changelog.gz" ]; then
+    entry=$(zcat "$doc/changelog.gz" | head -1)
+    [ "$entry" = "kolikkomat (${version#Kolikkomat }) unstable; urgency=medium" ] \
+        || fail "the changelog's latest entry is not of $version: $entry"
+else
+    fail "no $doc/changelog.gz"
+fi
+help=$(realpath -m "$usr/bin/$help_from_binary")
+[ "$help" = "$doc" ] || fail "the program looks for its help in $help, not in $doc"
+if [ -f "$doc/Ohje.doc" ] && [ -f "$doc/Ohje.html" ]; then
+    file -b "$doc/Ohje.doc" | grep -q '^HTML document' || fail "Ohje.doc is not an HTML document: $(file -b "$doc/Ohje.doc")"
+    cmp -s "$doc/Ohje.doc" "$doc/Ohje.html" || fail "Ohje.doc and Ohje.html differ"
+    grep -q '<title>Kolikkomat – ohje</title>' "$doc/Ohje.html" || fail "Ohje.html is not the help"
+else
+    fail "no Ohje.doc and Ohje.html in $doc"
+fi
+
 # Nothing else lands on the system: no tests, tools or libraries.
 expected=$(printf '%s\n' bin/kolikkomat share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-    share/icons/hicolor/{16x16,32x32,48x48,64x64}/apps/$id.png share/icons/hicolor/scalable/apps/$id.svg | sort)
+    share/icons/hicolor/{16x16,32x32,48x48,64x64}/apps/$id.png share/icons/hicolor/scalable/apps/$id.svg \
+    share/man/man1/kolikkomat.1.gz share/man/fi/man1/kolikkomat.1.gz \
+    share/doc/kolikkomat/{copyright,changelog.gz,Ohje.doc,Ohje.html} | sort)
 installed=$(cd "$usr" && find . -type f -printf '%P\n' | sort)
 [ "$installed" = "$expected" ] || fail "installed files differ from the expected set:
 $(diff <(echo "$expected") <(echo "$installed") || true)"

@@ -1,6 +1,7 @@
 #include "windows/formwindow.h"
 
 #include "windows/application.h"
+#include "windows/help.h"
 #include "windows/twips.h"
 
 #include <QCloseEvent>
@@ -39,6 +40,7 @@ FormWindow::FormWindow(const QString &caption, int left, int top, int width, int
     const QRect client = twipsRect(left, top, width, height);
     setFixedSize(client.size());
     setGeometry(client);
+    addHelpKey(this);
 }
 
 void FormWindow::keyPressEvent(QKeyEvent *event)

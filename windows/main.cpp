@@ -1,5 +1,6 @@
 #include "calculator/numbertext.h"
 #include "windows/application.h"
+#include "windows/commandline.h"
 #include "windows/platformchoice.h"
 #include "windows/program.h"
 
@@ -10,6 +11,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> status = runCommandLine(argc, argv))
+        return *status;
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         std::fputs("kolikkomat: no graphical display to open a window on (DISPLAY is not set)\n", stderr);

@@ -1,0 +1,139 @@
+#include "calculator/amountstream.h"
+
+#include "calculator/numbertext.h"
+
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+namespace {
+constexpr qint64 chunkSize = 1 << 20;
+// Far below where reading by Qt and by C++ could round differently.
+constexpr size_t quickDigits = 40;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+} // namespace
+
+AmountStream::AmountStream(Direction direction, const QLocale &locale)
+    : direction(direction)
+    , locale(locale)
+{
+    if (locale.decimalPoint() != QLatin1String(",") || locale.zeroDigit() != QLatin1String("0"))
+        return;
+    // The shapes the quick reader accepts must read the same through the locale.
+    quick = true;
+    for (const char *probe : {" -12,5 ", ",5", "7,", "-0", "\t0012,50\r"}) {
+        const std::optional<double> mine = quickRead(probe);
+        const std::optional<double> locales = readNumber(QString::fromLatin1(probe), locale);
+        quick = quick && mine && locales && std::memcmp(&*mine, &*locales, sizeof(double)) == 0;
+    }
+}
+
+std::optional<double> AmountStream::quickRead(std::string_view amount) const
+{
+    size_t begin = 0, end = amount.size();
+    while (begin < end && isBlank(amount[begin]))
+        ++begin;
+    while (end > begin && isBlank(amount[end - 1]))
+        --end;
+
+    char text[quickDigits + 3];
+    size_t length = 0, digits = 0;
+    bool comma = false;
+    if (begin < end && amount[begin] == '-')
+        text[length++] = amount[begin++];
+    for (size_t i = begin; i < end; ++i) {
+        const char c = amount[i];
+        if (c >= '0' && c <= '9' && digits < quickDigits) {
+            ++digits;
+        } else if (c == ',' && !comma) {
+            comma = true;
+        } else {
+            return std::nullopt;
+        }
+        text[length++] = c == ',' ? '.' : c;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    double value = 0;
+    const auto [ptr, error] = std::from_chars(text, text + length, value);
+    if (error != std::errc() || ptr != text + length)
+        return std::nullopt;
+    return value;
+}
+
+void AmountStream::quickWrite(double value, std::string &out) const
+{
+    // The digits of writeNumber, with the comma this locale writes.
+    char text[32];
+    const auto result = std::to_chars(std::begin(text), std::end(text), value, std::chars_format::general, 15);
+    for (char *c = text; c != result.ptr; ++c)
+        out += *c == '.' ? ',' : *c == 'e' ? 'E' : *c;
+}
+
+bool AmountStream::convertLine(std::string_view amount, std::string &out) const
+{
+    bool converted = false;
+    if (const std::optional<double> value = quick ? quickRead(amount) : std::nullopt) {
+        if (const std::optional<double> result = convert(*value, direction)) {
+            quickWrite(*result, out);
+            converted = true;
+        }
+    } else if (const std::optional<QString> figure
+        = convertAmount(QString::fromUtf8(amount.data(), qsizetype(amount.size())), direction, locale)) {
+        out += figure->toStdString();
+        converted = true;
+    }
+    out += '\n';
+    return converted;
+}
+
+AmountStream::Result AmountStream::convertAll(
+    const Reader &read, const Writer &write, const Complaint &unreadable) const
+{
+    Result result;
+    std::vector<char> chunk(chunkSize);
+    std::string partial; // a line begun in an earlier chunk
+    std::string out;
+    const auto line = [&](std::string_view amount) {
+        ++result.lines;
+        if (!convertLine(amount, out)) {
+            ++result.unreadable;
+            unreadable(result.lines, amount);
+        }
+    };
+    for (;;) {
+        const qint64 count = read(chunk.data(), chunkSize);
+        if (count <= 0) {
+            result.readFailed = count < 0;
+            break;
+        }
+        const std::string_view data(chunk.data(), size_t(count));
+        size_t start = 0;
+        for (size_t end = data.find('\n'); end != std::string_view::npos; end = data.find('\n', start)) {
+            if (partial.empty()) {
+                line(data.substr(start, end - start));
+            } else {
+                partial.append(data.substr(start, end - start));
+                line(partial);
+                partial.clear();
+            }
+            start = end + 1;
+        }
+        partial.append(data.substr(start));
+        if (!out.empty() && !write(out.data(), qint64(out.size()))) {
+            result.writeFailed = true;
+            return result;
+        }
+        out.clear();
+    }
+    // The last line may have no line end; one cut short by a failed read is not converted.
+    if (!partial.empty() && !result.readFailed)
+        line(partial);
+    if (!out.empty() && !write(out.data(), qint64(out.size())))
+        result.writeFailed = true;
+    return result;
+}

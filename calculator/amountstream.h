@@ -1,0 +1,52 @@
+#pragma once
+
+#include "calculator/conversion.h"
+
+#include <QLocale>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Converts amounts written one a line (UTF-8) into one line each: the figure
+// as the display writes it after "= ", or an empty line for an amount that
+// cannot be read, so that the output stays line for line beside the input.
+class AmountStream
+{
+public:
+    // Fills the buffer with up to size bytes: the count, 0 at the end, -1 on an error.
+    using Reader = std::function<qint64(char *buffer, qint64 size)>;
+    // Writes all of the bytes; false on an error.
+    using Writer = std::function<bool(const char *data, qint64 size)>;
+    // Told the line number (from 1) and the text of each amount not read.
+    using Complaint = std::function<void(qint64 lineNumber, std::string_view amount)>;
+
+    struct Result
+    {
+        qint64 lines = 0;
+        qint64 unreadable = 0;
+        bool readFailed = false;
+        bool writeFailed = false;
+    };
+
+    AmountStream(Direction direction, const QLocale &locale);
+
+    // Appends the figure and a line end to out; false when the amount cannot be read.
+    bool convertLine(std::string_view amount, std::string &out) const;
+
+    // Every line until the end of the input. Memory holds one chunk and the
+    // longest line, however many lines come; what each chunk gives is
+    // written before the next is read, so answers follow a typing user.
+    Result convertAll(const Reader &read, const Writer &write, const Complaint &unreadable) const;
+
+private:
+    std::optional<double> quickRead(std::string_view amount) const;
+    void quickWrite(double value, std::string &out) const;
+
+    Direction direction;
+    QLocale locale;
+    // The common amount, digits with a comma, is read and written without
+    // QString where the locale reads and writes it the way C++ does.
+    bool quick = false;
+};

@@ -1,0 +1,228 @@
+#include "calculator/amountstream.h"
+#include "calculator/numbertext.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+const QLocale finnish(QLocale::Finnish, QLocale::Finland);
+const QLocale german(QLocale::German, QLocale::Germany);
+const QLocale french(QLocale::French, QLocale::France);
+
+// What the display writes after "= " for the same text, and a line end.
+std::string displayLine(const std::string &amount, Direction direction, const QLocale &locale)
+{
+    const std::optional<QString> figure = convertAmount(QString::fromStdString(amount), direction, locale);
+    return (figure ? figure->toStdString() : std::string()) + '\n';
+}
+
+struct Converted
+{
+    std::string out;
+    QList<QPair<qint64, QString>> complaints;
+    AmountStream::Result result;
+    int writes = 0;
+};
+
+// Feeds the input in pieces of the given sizes, in turn, as a pipe or a typing user would.
+Converted convertInPieces(
+    const std::string &input, const QList<int> &pieces, Direction direction = Direction::MarksToEuros)
+{
+    Converted converted;
+    size_t at = 0;
+    int piece = 0;
+    const AmountStream stream(direction, finnish);
+    converted.result = stream.convertAll(
+        [&](char *buffer, qint64 size) {
+            const size_t count
+                = std::min({size_t(size), input.size() - at, size_t(pieces.at(piece++ % pieces.size()))});
+            std::copy_n(input.data() + at, count, buffer);
+            at += count;
+            return qint64(count);
+        },
+        [&](const char *data, qint64 size) {
+            converted.out.append(data, size_t(size));
+            ++converted.writes;
+            return true;
+        },
+        [&](qint64 line, std::string_view amount) {
+            converted.complaints.append({line, QString::fromUtf8(amount.data(), qsizetype(amount.size()))});
+        });
+    return converted;
+}
+} // namespace
+
+class TestAmountStream : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lineIsWhatTheDisplayWrites_data();
+    void lineIsWhatTheDisplayWrites();
+    void randomLinesAreWhatTheDisplayWrites();
+    void linesAcrossPieces_data();
+    void linesAcrossPieces();
+    void answersFollowEachPiece();
+    void readAndWriteFailures();
+};
+
+void TestAmountStream::lineIsWhatTheDisplayWrites_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QByteArray>("amount");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("100 marks") << finnish << QByteArray("100") << QByteArray("16,8187926461511\n");
+    QTest::newRow("blanks, comma first") << finnish << QByteArray("  ,5\t") << QByteArray("0,0840939632307555\n");
+    QTest::newRow("trailing comma") << finnish << QByteArray("7,") << QByteArray("1,17731548523058\n");
+    QTest::newRow("negative") << finnish << QByteArray("-100") << QByteArray("-16,8187926461511\n");
+    QTest::newRow("minus zero") << finnish << QByteArray("-0") << QByteArray("-0\n");
+    QTest::newRow("carriage return") << finnish << QByteArray("5,94573\r") << QByteArray("1\n");
+    QTest::newRow("exponent out") << finnish << QByteArray("5945730000000000") << QByteArray("1E+15\n");
+    QTest::newRow("small") << finnish << QByteArray("0,00001") << QByteArray("1,68187926461511E-06\n");
+    QTest::newRow("40 digits") << finnish << QByteArray(40, '9') << QByteArray("1,68187926461511E+39\n");
+    QTest::newRow("41 digits, through the locale")
+        << finnish << QByteArray(41, '9') << QByteArray("1,68187926461511E+40\n");
+    QTest::newRow("grouped, through the locale") << finnish << QByteArray("1 000") << QByteArray("168,187926461511\n");
+    QTest::newRow("German grouping") << german << QByteArray("1.234,5") << QByteArray("207,627995216735\n");
+    QTest::newRow("exponent in") << finnish << QByteArray("1,5e3") << QByteArray("252,281889692267\n");
+    QTest::newRow("Unicode minus") << finnish
+                                   << QByteArray("\xe2\x88\x92"
+                                                 "100")
+                                   << QByteArray("-16,8187926461511\n");
+    QTest::newRow("empty") << finnish << QByteArray() << QByteArray("\n");
+    QTest::newRow("blank") << finnish << QByteArray(" ") << QByteArray("\n");
+    QTest::newRow("point") << finnish << QByteArray("12.5") << QByteArray("\n");
+    QTest::newRow("two commas") << finnish << QByteArray("1,2,3") << QByteArray("\n");
+    QTest::newRow("blank inside") << finnish << QByteArray("12 ,5") << QByteArray("\n");
+    QTest::newRow("word") << finnish << QByteArray("sata") << QByteArray("\n");
+    QTest::newRow("beyond double") << finnish << QByteArray(400, '9') << QByteArray("\n");
+    QTest::newRow("not UTF-8") << finnish << QByteArray("1\xff") << QByteArray("\n");
+}
+
+void TestAmountStream::lineIsWhatTheDisplayWrites()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QByteArray, amount);
+    QFETCH(QByteArray, expected);
+
+    std::string out;
+    const bool converted = AmountStream(Direction::MarksToEuros, locale).convertLine(amount.toStdString(), out);
+    QCOMPARE(QByteArray::fromStdString(out), expected);
+    QCOMPARE(converted, expected != "\n");
+    QCOMPARE(out, displayLine(amount.toStdString(), Direction::MarksToEuros, locale));
+}
+
+void TestAmountStream::randomLinesAreWhatTheDisplayWrites()
+{
+    // Lines near the quick reader's shape: it must agree with the display's
+    // reading on every one, taken or left to the locale.
+    const char alphabet[] = "0123456789,,,--  \t\r.e+9";
+    auto random = QRandomGenerator::securelySeeded();
+    const quint32 seed = random.generate();
+    random.seed(seed);
+    for (const QLocale &locale : {finnish, german, french}) {
+        for (const Direction direction : {Direction::MarksToEuros, Direction::EurosToMarks}) {
+            const AmountStream stream(direction, locale);
+            for (int i = 0; i < 20000; ++i) {
+                std::string amount(random.bounded(1, 48), ' ');
+                for (char &c : amount)
+                    c = alphabet[random.bounded(int(sizeof alphabet - 1))];
+                std::string out;
+                stream.convertLine(amount, out);
+                QVERIFY2(out == displayLine(amount, direction, locale),
+                    qPrintable(QStringLiteral("seed %1, %2: \"%3\" gave \"%4\"")
+                                   .arg(seed)
+                                   .arg(locale.name(), QString::fromStdString(amount), QString::fromStdString(out))));
+            }
+        }
+    }
+}
+
+void TestAmountStream::linesAcrossPieces_data()
+{
+    QTest::addColumn<QList<int>>("pieces");
+    QTest::newRow("one piece") << QList<int> {1 << 20};
+    QTest::newRow("a byte at a time") << QList<int> {1};
+    QTest::newRow("uneven") << QList<int> {3, 1, 7, 2, 5};
+}
+
+void TestAmountStream::linesAcrossPieces()
+{
+    QFETCH(QList<int>, pieces);
+    const std::string input = "100\n\nsata\r\n12,5\n1e400\n5,94573";
+
+    const Converted converted = convertInPieces(input, pieces, Direction::EurosToMarks);
+
+    QCOMPARE(QByteArray::fromStdString(converted.out), QByteArray("594,573\n\n\n74,321625\n\n35,3517052329\n"));
+    const QList<QPair<qint64, QString>> complaints {
+        {2, QString()}, {3, QStringLiteral("sata\r")}, {5, QStringLiteral("1e400")}};
+    QCOMPARE(converted.complaints, complaints);
+    QCOMPARE(converted.result.lines, 6);
+    QCOMPARE(converted.result.unreadable, 3);
+    QVERIFY(!converted.result.readFailed);
+    QVERIFY(!converted.result.writeFailed);
+}
+
+void TestAmountStream::answersFollowEachPiece()
+{
+    // A user typing one line at a time sees each answer before typing the next.
+    const QList<QByteArray> typed {"100\n", "1", "2,5\n", "5,94573\n"};
+    std::string out;
+    int piece = 0;
+    const AmountStream stream(Direction::MarksToEuros, finnish);
+    const AmountStream::Result result = stream.convertAll(
+        [&](char *buffer, qint64) {
+            if (piece == typed.size())
+                return qint64(0);
+            const QByteArray &next = typed.at(piece++);
+            std::copy_n(next.constData(), next.size(), buffer);
+            return qint64(next.size());
+        },
+        [&](const char *data, qint64 size) {
+            out.append(data, size_t(size));
+            const std::string expected[] = {"16,8187926461511\n", "16,8187926461511\n2,10234908076889\n"};
+            return piece == 1 ? out == expected[0] : piece == 3 ? out == expected[1] : piece == 4;
+        },
+        [](qint64, std::string_view) {});
+    QVERIFY(!result.writeFailed);
+    QCOMPARE(QByteArray::fromStdString(out), QByteArray("16,8187926461511\n2,10234908076889\n1\n"));
+}
+
+void TestAmountStream::readAndWriteFailures()
+{
+    const AmountStream stream(Direction::MarksToEuros, finnish);
+    int reads = 0;
+    std::string out;
+    const AmountStream::Result readFailure = stream.convertAll(
+        [&](char *buffer, qint64) {
+            if (reads++ > 0)
+                return qint64(-1);
+            std::copy_n("100\n1", 5, buffer);
+            return qint64(5);
+        },
+        [&](const char *data, qint64 size) {
+            out.append(data, size_t(size));
+            return true;
+        },
+        [](qint64, std::string_view) {});
+    QVERIFY(readFailure.readFailed);
+    // What was read in full is still answered; the line cut short is not.
+    QCOMPARE(QByteArray::fromStdString(out), QByteArray("16,8187926461511\n"));
+
+    reads = 0;
+    const AmountStream::Result writeFailure = stream.convertAll(
+        [&](char *buffer, qint64) {
+            ++reads;
+            std::copy_n("100\n", 4, buffer);
+            return qint64(4);
+        },
+        [](const char *, qint64) { return false; }, [](qint64, std::string_view) {});
+    QVERIFY(writeFailure.writeFailed);
+    QCOMPARE(reads, 1);
+}
+
+QTEST_GUILESS_MAIN(TestAmountStream)
+#include "tst_amountstream.moc"

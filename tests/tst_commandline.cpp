@@ -1,0 +1,246 @@
+#include "calculator/displayfigure.h"
+#include "calculator/form1logic.h"
+#include "calculator/numbertext.h"
+#include "windows/application.h"
+#include "windows/commandline.h"
+#include "windows/commandlinetexts.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+const CommandLineTexts &english = commandLineTexts(QLocale(QLocale::English));
+const CommandLineTexts &finnish = commandLineTexts(QLocale(QLocale::Finnish));
+
+struct Run
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// The built program, as a user starts it from a terminal without any
+// graphical display, in the locale given by the variables.
+Run kolikkomat(const QStringList &arguments, const QStringList &variables = {}, const QByteArray &input = {})
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name :
+        {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LANG"})
+        environment.remove(QString::fromLatin1(name));
+    for (const QString &variable : variables)
+        environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KOLIKKOMAT_EXECUTABLE), arguments);
+    Run run;
+    if (!process.waitForStarted())
+        return run;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parse_data();
+    void parse();
+    void answersWithoutDisplay_data();
+    void answersWithoutDisplay();
+    void versionIsTheApplications();
+    void convertsArguments();
+    void convertsStandardInput();
+    void figuresAreTheDisplays_data();
+    void figuresAreTheDisplays();
+};
+
+void TestCommandLine::parse_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QStringList>("amounts");
+    QTest::addColumn<QString>("mistake");
+
+    const int window = CommandLine::OpenWindow, convert = CommandLine::Convert, wrong = CommandLine::Mistake;
+    const int toEuros = int(Direction::MarksToEuros), toMarks = int(Direction::EurosToMarks);
+    const auto row = [](const char *name, const QStringList &arguments, int action, int direction = 0,
+                         const QStringList &amounts = {}, const QString &mistake = {}) {
+        QTest::newRow(name) << arguments << action << direction << amounts << mistake;
+    };
+    row("nothing", {}, window);
+    row("Qt's platform", {"-platform", "xcb"}, window);
+    row("platforms chosen before the window", {"-platform", "xcb;wayland"}, window);
+    row("Qt's options with two dashes and values", {"--platform", "offscreen", "-style=fusion", "-reverse"}, window);
+    row("to euros", {"--euroiksi", "100", "12,5"}, convert, toEuros, {"100", "12,5"});
+    row("to marks, in English", {"--to-marks"}, convert, toMarks);
+    row("platform among the amounts", {"--to-euros", "100", "-platform", "xcb;wayland", "12,5"}, convert, toEuros,
+        {"100", "12,5"});
+    row("negative amount after --", {"--markoiksi", "--", "-100", "-platform"}, convert, toMarks,
+        {"-100", "-platform"});
+    row("help", {"-h"}, CommandLine::ShowHelp);
+    row("help before conversion", {"--euroiksi", "--help", "100"}, CommandLine::ShowHelp);
+    row("version", {"-v"}, CommandLine::ShowVersion);
+    row("version with a platform", {"-platform", "xcb", "--version"}, CommandLine::ShowVersion);
+    row("unknown", {"--bogus"}, wrong, 0, {}, "unknown option --bogus");
+    row("unknown single dash", {"-x", "-y"}, wrong, 0, {}, "unknown option -x");
+    row("negative amount without --", {"--euroiksi", "-100"}, wrong, 0, {}, "unknown option -100");
+    row("both directions", {"--euroiksi", "--to-marks"}, wrong, 0, {}, english.twoDirections);
+    row("amounts without a direction", {"100"}, wrong, 0, {}, english.amountsWithoutDirection);
+    row("Qt option without its value", {"-platform"}, wrong, 0, {},
+        "wrong command line: Missing value after '-platform'.");
+}
+
+void TestCommandLine::parse()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, action);
+    QFETCH(int, direction);
+    QFETCH(QStringList, amounts);
+    QFETCH(QString, mistake);
+
+    const CommandLine command = parseCommandLine(QStringList {"kolikkomat"} + arguments, english);
+    QCOMPARE(int(command.action), action);
+    QCOMPARE(command.mistake, mistake);
+    if (action == CommandLine::Convert) {
+        QCOMPARE(int(command.direction), direction);
+        QCOMPARE(command.amounts, amounts);
+    }
+}
+
+void TestCommandLine::answersWithoutDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("help") << QStringList {"--help"} << QStringList {} << 0 << english.help << QString();
+    QTest::newRow("help in Finnish") << QStringList {"-h"} << QStringList {"LANG=fi_FI.UTF-8"} << 0 << finnish.help
+                                     << QString();
+    QTest::newRow("help, Finnish messages")
+        << QStringList {"-h"} << QStringList {"LC_MESSAGES=fi_FI.UTF-8"} << 0 << finnish.help << QString();
+    QTest::newRow("version") << QStringList {"--version"} << QStringList {} << 0 << "Kolikkomat 1.00\n" << QString();
+    QTest::newRow("version, platform chosen")
+        << QStringList {"-platform", "xcb;wayland", "-v"} << QStringList {} << 0 << "Kolikkomat 1.00\n"
+        << QString();
+    QTest::newRow("unknown option") << QStringList {"--bogus"} << QStringList {} << 2 << QString()
+                                    << "kolikkomat: unknown option --bogus\n" + english.usage;
+    QTest::newRow("unknown option in Finnish")
+        << QStringList {"-platform", "xcb", "-x"} << QStringList {"LANG=fi_FI.UTF-8"} << 2 << QString()
+        << "kolikkomat: tuntematon valitsin -x\n" + finnish.usage;
+    QTest::newRow("amounts without direction")
+        << QStringList {"100"} << QStringList {} << 2 << QString()
+        << "kolikkomat: " + english.amountsWithoutDirection + "\n" + english.usage;
+}
+
+void TestCommandLine::answersWithoutDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, variables);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    const Run run = kolikkomat(arguments, variables);
+    QCOMPARE(QString::fromUtf8(run.err), err);
+    QCOMPARE(QString::fromUtf8(run.out), out);
+    QCOMPARE(run.status, status);
+}
+
+void TestCommandLine::versionIsTheApplications()
+{
+    const QString application = QApplication::applicationName() + QLatin1Char(' ') + QApplication::applicationVersion();
+    QCOMPARE(versionText(), application);
+    QCOMPARE(kolikkomat({"--version"}).out, (application + QLatin1Char('\n')).toUtf8());
+}
+
+void TestCommandLine::convertsArguments()
+{
+    Run run = kolikkomat({"--euroiksi", "100", "sata", "12,5"});
+    QCOMPARE(run.out, QByteArray("16,8187926461511\n\n2,10234908076889\n"));
+    QCOMPARE(run.err, QByteArray("kolikkomat: cannot read the amount \"sata\"\n"));
+    QCOMPARE(run.status, 1);
+
+    // A product beyond the double range does not convert, as in the window.
+    run = kolikkomat({"--to-marks", "--", "1e308", "-1", "1e307"}, {"LANG=fi_FI.UTF-8"});
+    QCOMPARE(run.out, QByteArray("\n-5,94573\n5,94573E+307\n"));
+    QCOMPARE(run.err, QString::fromUtf8("kolikkomat: summaa \"1e308\" ei voi lukea\n").toUtf8());
+    QCOMPARE(run.status, 1);
+
+    run = kolikkomat({"--markoiksi", "1", "12,5"});
+    QCOMPARE(run.out, QByteArray("5,94573\n74,321625\n"));
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+}
+
+void TestCommandLine::convertsStandardInput()
+{
+    Run run = kolikkomat({"--markoiksi"}, {"LANG=fi_FI.UTF-8"}, "1\n\n12 ,5\n500\r\n-,5");
+    QCOMPARE(run.out, QByteArray("5,94573\n\n\n2972,865\n-2,972865\n"));
+    QCOMPARE(QString::fromUtf8(run.err),
+        QStringLiteral("kolikkomat: rivi 2: summaa \"\" ei voi lukea\n"
+                       "kolikkomat: rivi 3: summaa \"12 ,5\" ei voi lukea\n"));
+    QCOMPARE(run.status, 1);
+
+    run = kolikkomat({"-platform", "xcb;wayland", "--to-euros"}, {}, "100\n5,94573\n");
+    QCOMPARE(run.out, QByteArray("16,8187926461511\n1\n"));
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+
+    run = kolikkomat({"--euroiksi"}, {}, QByteArray());
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.status, 0);
+}
+
+void TestCommandLine::figuresAreTheDisplays_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char *locale : {"C", "POSIX", "en_US", "fi_FI", "sv_SE", "de_DE", "fr_FR"})
+        QTest::newRow(locale) << QString::fromLatin1(locale);
+}
+
+void TestCommandLine::figuresAreTheDisplays()
+{
+    QFETCH(QString, locale);
+    const QStringList amounts {"100", " 12,5", ",5", "7,", "1 000", "1.234,5", "12.5", "5945730000000000", "0,00001",
+        "1e400", "1,5e3", "sata", "0"};
+    const QLocale numbers = numberLocale(QLocale(locale));
+    const QString variable = QStringLiteral("LC_ALL=") + locale + (locale.contains('_') ? ".UTF-8" : "");
+
+    for (const bool toMarks : {false, true}) {
+        QString expected;
+        for (const QString &amount : amounts) {
+            Form1Fields form;
+            Module1 module;
+            Form1Logic logic(form, module, numbers);
+            form.display = amount;
+            form.option1Selected = toMarks;
+            logic.Command14_Click();
+            expected += (form.display == amount ? QString() : displayFigure(form.display)) + QLatin1Char('\n');
+        }
+        const Run run = kolikkomat({toMarks ? "--markoiksi" : "--euroiksi"}, {variable}, amounts.join('\n').toUtf8());
+        QCOMPARE(QString::fromUtf8(run.out), expected);
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    configureApplication();
+    TestCommandLine test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_commandline.moc"

@@ -1,0 +1,138 @@
+#include "programtest.h"
+
+#include "windows/help.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QUrl>
+#include <QWindow>
+
+// Takes the place of the desktop's handler: records what F1 asked to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void openUrl(const QUrl &url) { opened.append(url); }
+};
+
+class TestHelp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void f1OpensTheHelp_data();
+    void f1OpensTheHelp();
+    void noOtherKeyOpensIt();
+    void theBuildHoldsTheHelp();
+
+private:
+    UrlCatcher desktop;
+};
+
+namespace {
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+void TestHelp::init()
+{
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "openUrl");
+}
+
+void TestHelp::cleanup()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    desktop.opened.clear();
+}
+
+void TestHelp::f1OpensTheHelp_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("Form1, convert button focused") << "Form1";
+    QTest::newRow("Form2, Poista focused, which takes every key") << "Form2";
+    QTest::newRow("frmAbout, typing in Text1") << "frmAbout";
+}
+
+void TestHelp::f1OpensTheHelp()
+{
+    QFETCH(QString, window);
+    Program program(finnishLocale());
+    QVERIFY(startAndWaitActive(program));
+    Form1 *form1 = program.form1();
+    click(form1->Command7);
+    QWidget *target = form1;
+    QWidget *focus = form1->Command14;
+    if (window == QLatin1String("Form2")) {
+        click(form1->Check1);
+        target = program.loadedForm2();
+        focus = program.loadedForm2()->Command1;
+    } else if (window == QLatin1String("frmAbout")) {
+        click(form1->Check2);
+        target = program.loadedAbout();
+        focus = program.loadedAbout()->Text1;
+    }
+    QVERIFY(target && target->isVisible());
+    target->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(target));
+    focus->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+    const QString aboutText = program.loadedAbout() ? program.loadedAbout()->Text1->toPlainText() : QString();
+
+    QTest::keyClick(target->windowHandle(), Qt::Key_F1);
+
+    QCOMPARE(desktop.opened, QList<QUrl> {QUrl::fromLocalFile(helpFilePath())});
+    // Nothing else: the key types nothing, and the focus and window stay.
+    QCOMPARE(form1->Label1->caption(), QStringLiteral("7"));
+    QCOMPARE(QApplication::focusWidget(), focus);
+    QVERIFY(program.isLoaded(target));
+    if (program.loadedAbout())
+        QCOMPARE(program.loadedAbout()->Text1->toPlainText(), aboutText);
+}
+
+void TestHelp::noOtherKeyOpensIt()
+{
+    Program program(finnishLocale());
+    QVERIFY(startAndWaitActive(program));
+    Form1 *form1 = program.form1();
+    click(form1->Command15);
+
+    QWindow *window = form1->windowHandle();
+    QTest::keyClick(window, Qt::Key_F1);
+    for (const Qt::Key key : {Qt::Key_1, Qt::Key_5, Qt::Key_0, Qt::Key_Comma, Qt::Key_Period, Qt::Key_F2, Qt::Key_Help,
+             Qt::Key_Question, Qt::Key_H})
+        QTest::keyClick(window, key);
+    QTest::keyClick(window, Qt::Key_5, Qt::KeypadModifier);
+
+    QCOMPARE(desktop.opened.size(), 1);
+    QCOMPARE(form1->Label1->caption(), QStringLiteral(" "));
+}
+
+void TestHelp::theBuildHoldsTheHelp()
+{
+    // Where F1 looks from the build's executables, the build has put the help,
+    // as the installation does beside the installed program.
+    const QString html = helpFilePath();
+    QVERIFY2(QFileInfo(html).isAbsolute(), qPrintable(html));
+    QVERIFY2(html.endsWith(QLatin1String("/share/doc/kolikkomat/Ohje.html")), qPrintable(html));
+    const QByteArray page = contents(html);
+    QVERIFY2(page.contains("<title>Kolikkomat – ohje</title>"), qPrintable(html));
+    QVERIFY(!page.contains("{{"));
+    // The same document under the name the About window gives.
+    QCOMPARE(contents(QFileInfo(html).dir().filePath(QStringLiteral("Ohje.doc"))), page);
+}
+
+PROGRAM_TEST_MAIN(TestHelp)
+#include "tst_help.moc"

@@ -1,0 +1,75 @@
+#include "calculator/conversion.h"
+#include "help/helpfigures.h"
+
+#include <QTest>
+
+class TestHelpFigures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundHalfUp_data();
+    void roundHalfUp();
+    void fillHelpFigures_data();
+    void fillHelpFigures();
+};
+
+void TestHelpFigures::roundHalfUp_data()
+{
+    QTest::addColumn<QString>("figure");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("down") << "16,8187926461511" << 3 << "16,819";
+    QTest::newRow("up") << "16,8187926461511" << 2 << "16,82";
+    QTest::newRow("exactly half-way goes up") << "2972,865" << 2 << "2972,87";
+    QTest::newRow("just below half-way") << "0,12499999" << 2 << "0,12";
+    QTest::newRow("carry through nines") << "99,995" << 2 << "100,00";
+    QTest::newRow("whole number gets decimals") << "5" << 2 << "5,00";
+    QTest::newRow("short fraction padded") << "74,3" << 2 << "74,30";
+    QTest::newRow("to whole") << "0,5" << 0 << "1";
+    QTest::newRow("negative refused") << "-0,125" << 2 << QString();
+    QTest::newRow("exponent refused") << "1,68187926461511E-06" << 2 << QString();
+}
+
+void TestHelpFigures::roundHalfUp()
+{
+    QFETCH(QString, figure);
+    QFETCH(int, decimals);
+    QFETCH(QString, expected);
+    QCOMPARE(::roundHalfUp(figure, decimals).value_or(QString()), expected);
+}
+
+void TestHelpFigures::fillHelpFigures_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("expected");
+
+    const QLocale finnish(QLocale::Finnish, QLocale::Finland);
+    const QString hundredMarks = *convertAmount(QStringLiteral("100"), Direction::MarksToEuros, finnish);
+    QTest::newRow("the program's figure") << "100 mk = {{euroiksi 100}} eur"
+                                          << "100 mk = " + hundredMarks + " eur";
+    QTest::newRow("rounded") << "<td>{{euroiksi 100 2}} €</td>"
+                             << "<td>16,82 €</td>";
+    // The help's example of a result exactly half-way must be one.
+    QTest::newRow("half-way example") << "{{markoiksi 500}} → {{markoiksi 500 2}}"
+                                      << "2972,865 → 2972,87";
+    QTest::newRow("comment left out") << "<!-- {{nothing}} -->\n<p>{{markoiksi 1}}</p>"
+                                      << "<p>5,94573</p>";
+    QTest::newRow("unknown word") << "{{dollareiksi 1}}" << QString();
+    QTest::newRow("unreadable amount") << "{{euroiksi 1,2,3}}" << QString();
+    QTest::newRow("beyond the double range") << "{{markoiksi 1" + QString(308, QLatin1Char('0')) + "}}" << QString();
+}
+
+void TestHelpFigures::fillHelpFigures()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, expected);
+    QString error;
+    const std::optional<QString> filled = ::fillHelpFigures(source, &error);
+    QCOMPARE(filled.value_or(QString()), expected);
+    QCOMPARE(error.isEmpty(), filled.has_value());
+}
+
+QTEST_GUILESS_MAIN(TestHelpFigures)
+#include "tst_helpfigures.moc"

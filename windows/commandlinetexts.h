@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+// What the command line says, in Finnish or in English. %1 and %2 are filled in.
+struct CommandLineTexts
+{
+    QString help;
+    QString usage;
+    QString unknownOption; // %1 the option as given
+    QString badCommandLine; // %1 Qt's own description of the fault
+    QString twoDirections;
+    QString amountsWithoutDirection;
+    QString unreadableAmount; // %1 the amount
+    QString unreadableLine; // %1 the line number, %2 the amount
+    QString readFailed;
+    QString writeFailed;
+};
+
+// Finnish for a user whose language is Finnish, English for everyone else.
+const CommandLineTexts &commandLineTexts(const QLocale &language);
