@@ -2,8 +2,9 @@
 # install those missing, as root or through sudo.
 build_packages=(cmake ninja-build g++ qt6-base-dev fonts-liberation2)
 # Also for the install test's validators, the .deb's packaging (dpkg-shlibdeps
-# and file) and the smoke test's clicks on the installed program (xdotool).
-test_packages=(qt6-base-private-dev xvfb xauth desktop-file-utils appstream dpkg-dev file xdotool)
+# and file), the smoke test's clicks on the installed program (xdotool) and
+# the pixel test's reading of the X server (libxcb1-dev).
+test_packages=(qt6-base-private-dev libxcb1-dev xvfb xauth desktop-file-utils appstream dpkg-dev file xdotool)
 
 install_missing() {
     local missing=() package
