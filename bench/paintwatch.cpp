@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 
+#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -110,13 +111,25 @@ long long cpuTicks(pid_t pid)
     return utime + stime;
 }
 
-// Time on the CPU in nanoseconds, from /proc/PID/schedstat: finer than ticks.
+// Time on the CPU in nanoseconds, from /proc/PID/task/*/schedstat: finer than
+// ticks, and summed over the threads (Qt reads the X connection in one of its own).
 long long runNanoseconds(pid_t pid)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
-    long long ns = -1;
-    in >> ns;
-    return ns;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR *dir = opendir(tasks.c_str());
+    if (!dir)
+        return -1;
+    long long total = 0;
+    while (const dirent *entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
+        long long ns = 0;
+        in >> ns;
+        total += ns;
+    }
+    closedir(dir);
+    return total;
 }
 
 } // namespace
@@ -226,8 +239,9 @@ int main(int argc, char *argv[])
         const double from = now();
         sleepUntil(from + idle);
         const double ticksPerSecond = double(sysconf(_SC_CLK_TCK));
-        std::printf(" idle_s=%.1f cpu_ms=%.0f run_ms=%.3f", now() - from,
-            double(cpuTicks(pid) - ticks) * 1e3 / ticksPerSecond, double(runNanoseconds(pid) - ns) * 1e-6);
+        std::printf(" idle_s=%.1f cpu_ms=%.0f run_ms=%.3f rss_end_kib=%ld", now() - from,
+            double(cpuTicks(pid) - ticks) * 1e3 / ticksPerSecond, double(runNanoseconds(pid) - ns) * 1e-6,
+            rollup(pid, "Rss"));
     }
     std::printf("\n");
     std::fflush(stdout);
