@@ -15,6 +15,7 @@ int main(int argc, char *argv[])
         return EXIT_FAILURE;
     }
 
+    prepareDisplayConnection();
     QApplication app(argc, argv);
     configureApplication();
 
