@@ -1,5 +1,5 @@
-// What the windows draw, pixel for pixel, against hashes in pixelhashes.txt recorded from the drawing before the
-// start-up and scrolling work; KOLIKKOMAT_PRINT_PIXEL_HASHES=1 prints the current hashes instead of comparing them.
+// What the X server gets of the windows: pixels against hashes in pixelhashes.txt recorded from the drawing before the
+// start-up and scrolling work (KOLIKKOMAT_PRINT_PIXEL_HASHES=1 prints the current hashes instead of comparing them).
 #include "programtest.h"
 
 #include <QCryptographicHash>
@@ -83,6 +83,26 @@ QByteArray serverProperty(QWidget *window, const char *name)
                       xcb_get_property_value_length(reply.get()));
 }
 
+// The program's windows in the X server's stacking order, bottom first.
+QList<WId> stackingOrder(const QList<QWidget *> &windows)
+{
+    xcb_connection_t *connection = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr), &free);
+    QList<WId> order;
+    if (!tree)
+        return order;
+    const xcb_window_t *children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        for (const QWidget *window : windows) {
+            if (window->winId() == children[i])
+                order << children[i];
+        }
+    }
+    return order;
+}
+
 // Keeps what the X server holds of a window right after its first expose has been drawn and sent, before its
 // activation or a timer can change anything.
 class FirstFrame : public QObject
@@ -149,8 +169,10 @@ private slots:
     void firstFrame_data();
     void firstFrame();
     void windowIcon();
+    void openedWindowsAreOnTop();
     void scrollingLine();
     void focusedScrollingLine();
+    void turningAfterALongerTypedText();
 };
 
 void TestPixels::firstFrame_data()
@@ -189,6 +211,20 @@ void TestPixels::windowIcon()
     QVERIFY(!icon.isEmpty());
     QVERIFY(matchesRecord(QStringLiteral("Form1._NET_WM_ICON"),
                           QCryptographicHash::hash(icon, QCryptographicHash::Sha256).toHex()));
+}
+
+void TestPixels::openedWindowsAreOnTop()
+{
+    Program program(finnishLocale());
+    QVERIFY(startAndWaitActive(program));
+    Form1 *form1 = program.form1();
+    click(form1->Check1);
+    QVERIFY(QTest::qWaitForWindowExposed(program.loadedForm2()));
+    click(form1->Check2);
+    QVERIFY(QTest::qWaitForWindowActive(program.loadedAbout()));
+
+    const QList<QWidget *> windows = {form1, program.loadedForm2(), program.loadedAbout()};
+    QCOMPARE(stackingOrder(windows), QList<WId>({form1->winId(), windows.at(1)->winId(), windows.at(2)->winId()}));
 }
 
 void TestPixels::scrollingLine()
@@ -253,6 +289,37 @@ void TestPixels::focusedScrollingLine()
         if (plain.drawing(texts.at(tick - 1)) != drawings.at(tick - 1))
             QFAIL(qPrintable(QStringLiteral("tick %1 differs from a plain focused line edit").arg(tick)));
     }
+}
+
+void TestPixels::turningAfterALongerTypedText()
+{
+    Program program(finnishLocale());
+    QVERIFY(startAndWaitActive(program));
+    click(program.form1()->Check2);
+    frmAbout *about = program.loadedAbout();
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    about->Timer1->stop();
+    QLineEdit *text2 = about->Text2;
+    click(text2);
+    QTRY_COMPARE(QApplication::focusWidget(), text2);
+
+    // Typed past the end of the turning line, so that the box scrolls far right; then the focus leaves it.
+    QTest::keyClicks(text2, QString(200, QLatin1Char('x')));
+    QCoreApplication::processEvents();
+    QTest::keyClick(text2, Qt::Key_Tab);
+    QVERIFY(!text2->hasFocus());
+    // QLineEdit itself needs a paint or two to scroll back to the beginning.
+    for (int tick = 0; tick < 3; ++tick) {
+        about->Timer1_Timer();
+        QCoreApplication::processEvents();
+    }
+
+    PlainLine plain(about);
+    QCOMPARE(about->grab(text2->geometry()).toImage(), plain.drawing(text2->text()));
+    // A click lands on the letter drawn under it.
+    const QPoint point(text2->width() / 2, text2->height() / 2);
+    click(text2);
+    QCOMPARE(text2->cursorPosition(), plain.line.cursorPositionAt(point));
 }
 
 PROGRAM_TEST_MAIN(TestPixels)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLineEdit>
+
+#include <memory>
+
+// A line edit for a line that turns, one character at a time, through the box:
+// each text set is the last one rotated. While the box has no focus and shows
+// the line from its beginning, it draws the text from the glyphs of the line
+// written twice, laid out once, instead of laying out and drawing the whole
+// line for every turn. The pixels are QLineEdit's own: it compares the two
+// drawings once for each new line and falls back to QLineEdit's paint when
+// they differ. Its text stays the real one; typing and reading are QLineEdit's.
+class ScrollingLineEdit : public QLineEdit
+{
+public:
+    explicit ScrollingLineEdit(QWidget *parent = nullptr);
+    ~ScrollingLineEdit() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Turn;
+
+    bool showsLineFromItsStart() const;
+    bool paintTurn();
+    int startInTurn(const QString &text);
+    void layOutTurn(const QString &text);
+    void drawTurn(QPainter &painter, int start) const;
+
+    std::unique_ptr<Turn> turn;
+};
