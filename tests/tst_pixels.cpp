@@ -2,6 +2,8 @@
 // start-up and scrolling work (KOLIKKOMAT_PRINT_PIXEL_HASHES=1 prints the current hashes instead of comparing them).
 #include "programtest.h"
 
+#include "windows/scrollingline.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLineEdit>
@@ -237,6 +239,8 @@ void TestPixels::scrollingLine()
     QTRY_COMPARE(QApplication::focusWidget(), about->cmdOK);
     // Ticked from here only, so that each drawing is of a known turn.
     about->Timer1->stop();
+    auto *text2 = dynamic_cast<ScrollingLineEdit *>(about->Text2);
+    QVERIFY(text2);
     PlainLine plain(about);
 
     QCryptographicHash turn(QCryptographicHash::Sha256);
@@ -244,10 +248,12 @@ void TestPixels::scrollingLine()
         about->Timer1_Timer();
         const QRect box = about->Text2->geometry();
         const QImage drawing = about->grab(box).toImage();
+        QVERIFY(text2->paintedFromTurn());
         if (drawing != plain.drawing(about->Text2->text()))
             QFAIL(qPrintable(QStringLiteral("tick %1 differs from a plain line edit").arg(tick)));
         // Sent to the X server as drawn.
         QCoreApplication::processEvents();
+        QVERIFY(text2->paintedFromTurn());
         if (serverImage(about, box) != drawing.convertToFormat(QImage::Format_RGB32))
             QFAIL(qPrintable(QStringLiteral("tick %1 differs on the X server").arg(tick)));
         addImage(turn, drawing);
@@ -275,6 +281,7 @@ void TestPixels::focusedScrollingLine()
     for (int tick = 1; tick <= 40; ++tick) {
         about->Timer1_Timer();
         drawings << about->grab(about->Text2->geometry()).toImage();
+        QVERIFY(!dynamic_cast<ScrollingLineEdit &>(*about->Text2).paintedFromTurn());
         texts << about->Text2->text();
     }
 
@@ -316,6 +323,7 @@ void TestPixels::turningAfterALongerTypedText()
 
     PlainLine plain(about);
     QCOMPARE(about->grab(text2->geometry()).toImage(), plain.drawing(text2->text()));
+    QVERIFY(dynamic_cast<ScrollingLineEdit &>(*text2).paintedFromTurn());
     // A click lands on the letter drawn under it.
     const QPoint point(text2->width() / 2, text2->height() / 2);
     click(text2);

@@ -39,7 +39,8 @@ ScrollingLineEdit::~ScrollingLineEdit() = default;
 
 void ScrollingLineEdit::paintEvent(QPaintEvent *event)
 {
-    if (!paintTurn())
+    lastPaintFromTurn = paintTurn();
+    if (!lastPaintFromTurn)
         QLineEdit::paintEvent(event);
 }
 
@@ -51,6 +52,7 @@ void ScrollingLineEdit::changeEvent(QEvent *event)
     case QEvent::StyleChange:
     case QEvent::LayoutDirectionChange:
         turn.reset();
+        panel = QPixmap();
         break;
     default:
         break;
@@ -61,6 +63,7 @@ void ScrollingLineEdit::changeEvent(QEvent *event)
 void ScrollingLineEdit::resizeEvent(QResizeEvent *event)
 {
     turn.reset();
+    panel = QPixmap();
     QLineEdit::resizeEvent(event);
 }
 
@@ -169,12 +172,34 @@ void ScrollingLineEdit::layOutTurn(const QString &text)
     turn->startCursorX = plain.inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
 }
 
-void ScrollingLineEdit::drawTurn(QPainter &painter, int start) const
+void ScrollingLineEdit::drawPanel(QPainter &painter)
 {
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const bool same = !panel.isNull() && panel.devicePixelRatio() == ratio && option.state == panelOption.state
+                      && option.rect == panelOption.rect && option.direction == panelOption.direction
+                      && option.palette.cacheKey() == panelOption.palette.cacheKey()
+                      && option.palette.currentColorGroup() == panelOption.palette.currentColorGroup()
+                      && option.lineWidth == panelOption.lineWidth && option.midLineWidth == panelOption.midLineWidth
+                      && option.features == panelOption.features && option.frameShape == panelOption.frameShape;
+    if (!same) {
+        panel = QPixmap(option.rect.size() * ratio);
+        panel.setDevicePixelRatio(ratio);
+        panel.fill(Qt::transparent);
+        QPainter onPanel(&panel);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &onPanel, this);
+        panelOption = option;
+    }
+    painter.drawPixmap(0, 0, panel);
+}
+
+void ScrollingLineEdit::drawTurn(QPainter &painter, int start)
+{
+    drawPanel(painter);
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
     painter.setClipRect(contents);
     painter.setPen(palette().text().color());
 

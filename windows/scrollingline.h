@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPixmap>
+#include <QStyleOptionFrame>
 
 #include <memory>
 
@@ -17,6 +19,9 @@ public:
     explicit ScrollingLineEdit(QWidget *parent = nullptr);
     ~ScrollingLineEdit() override;
 
+    // Whether the last paint drew the line from the laid-out turn.
+    bool paintedFromTurn() const { return lastPaintFromTurn; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -29,7 +34,12 @@ private:
     bool paintTurn();
     int startInTurn(const QString &text);
     void layOutTurn(const QString &text);
-    void drawTurn(QPainter &painter, int start) const;
+    void drawTurn(QPainter &painter, int start);
+    void drawPanel(QPainter &painter);
 
     std::unique_ptr<Turn> turn;
+    bool lastPaintFromTurn = false;
+    // The empty box as the style draws it, and the state it was drawn for.
+    QPixmap panel;
+    QStyleOptionFrame panelOption;
 };
