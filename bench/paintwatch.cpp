@@ -1,8 +1,9 @@
 // Starts a program and watches the X server, from outside the program, for its
 // top-level window with a given title: the time from the start to the window's
 // map and to the first damage (drawing) on it after the map. Optionally it then
-// samples the process from /proc: its memory a while after that first paint and
-// the CPU time it uses while left idle. The program itself carries no probe.
+// samples the process from /proc: its memory at that first paint, a while after
+// it and after the idle time, and the CPU time it uses while left idle. The
+// program itself carries no probe.
 //
 //   paintwatch --title TITLE [--settle S] [--idle S] [--timeout S] -- COMMAND [ARG...]
 //
@@ -229,7 +230,8 @@ int main(int argc, char *argv[])
             poll(&fd, 1, 20);
     }
 
-    std::printf("map_ms=%.2f paint_ms=%.2f", (mapped - start) * 1e3, (painted - start) * 1e3);
+    std::printf("map_ms=%.2f paint_ms=%.2f rss_paint_kib=%ld", (mapped - start) * 1e3, (painted - start) * 1e3,
+        rollup(pid, "Rss"));
     if (settle > 0) {
         sleepUntil(painted + settle);
         std::printf(" rss_kib=%ld pss_kib=%ld", rollup(pid, "Rss"), rollup(pid, "Pss"));

@@ -133,7 +133,8 @@ if wants idle; then
     # Each round's two runs lie seconds apart: the median of the rounds' ratios.
     idle_ratios() { paste <(field run_ms "$work/idle-about") <(field run_ms "$work/idle-ticker") | awk '{ print $1 / $2 }'; }
     about_ratio=$(idle_ratios | median | xargs printf '%.3f')
-    growth() { paste <(field rss_kib "$1") <(field rss_end_kib "$1") | awk '{ print $2 - $1 }'; }
+    # From the window's first paint to the end of the idle time.
+    growth() { paste <(field rss_paint_kib "$1") <(field rss_end_kib "$1") | awk '{ print $2 - $1 }'; }
     echo
     echo "CPU time while idle, from 1 s after the first paint (schedstat of all threads; /proc/PID/stat in ticks):"
     printf '%-44s %14s %14s\n' "" "schedstat ms" "stat ms"
@@ -146,7 +147,7 @@ if wants idle; then
     echo "About window, each round (schedstat ms): $(field run_ms "$work/idle-about" | tr '\n' ' ')"
     echo "ticker, each round (schedstat ms):       $(field run_ms "$work/idle-ticker" | tr '\n' ' ')"
     echo "About window/ticker: median of the rounds' ratios $about_ratio;" \
-        "resident growth over the 12 s, median: About window $(growth "$work/idle-about" | median) KiB," \
+        "resident growth from the first paint to the end, median: About window $(growth "$work/idle-about" | median) KiB," \
         "ticker $(growth "$work/idle-ticker" | median) KiB"
     row "Idle CPU in 10 s, main window only (schedstat / stat)" \
         "$(field run_ms "$work/idle-main") ms / $(field cpu_ms "$work/idle-main") ms" "0 ms"
@@ -154,7 +155,7 @@ if wants idle; then
         "$(field run_ms "$work/idle-about" | median) / $(field run_ms "$work/idle-ticker" | median) ms" ""
     row "About window/ticker: median of the rounds' ratios [min-max]" \
         "$about_ratio [$(idle_ratios | lowest | xargs printf '%.3f')-$(idle_ratios | highest | xargs printf '%.3f')]" "≤ 0.5"
-    row "Resident growth over 12 s with the About window open (median [min-max])" \
+    row "Resident growth with the About window open, first paint to 13 s later (median [min-max])" \
         "$(growth "$work/idle-about" | median) KiB [$(growth "$work/idle-about" | lowest)-$(growth "$work/idle-about" | highest)]" "≤ 512 KiB"
 fi
 
