@@ -1,6 +1,5 @@
 #include "windows/application.h"
 
-
 #include <QApplication>
 
 // The pictures, compiled in: loading them from files or resources would have

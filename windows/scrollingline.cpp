@@ -118,14 +118,16 @@ void ScrollingLineEdit::layOutTurn(const QString &text)
 
     // As QLineEdit lays out its text.
     QTextLayout layout(turn->twice, font());
-    QTextOption option = layout.textOption();
-    option.setTextDirection(Qt::LeftToRight);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(option);
+    QTextOption textOption = layout.textOption();
+    textOption.setTextDirection(Qt::LeftToRight);
+    textOption.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(textOption);
     layout.beginLayout();
     const QTextLine laidOut = layout.createLine();
     layout.endLayout();
     const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.isEmpty())
+        return;
     for (const QGlyphRun &run : runs) {
         if (run.rawFont() != runs.first().rawFont())
             return;
@@ -144,9 +146,9 @@ void ScrollingLineEdit::layOutTurn(const QString &text)
 
     const QFontMetrics metrics = fontMetrics();
     const int lineHeight = qMax(metrics.boundingRect(text).height(), metrics.height());
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
     turn->lineTop = (contents.height() - lineHeight + 1) / 2 - (qRound(laidOut.ascent()) - metrics.ascent());
     turn->widest = metrics.maxWidth();
 
