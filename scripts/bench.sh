@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Measures Kolikkomat's speed and endurance and prints the figures as tables.
-# Not part of the test command: it takes about 25 minutes in all.
+# Not part of the test command: it takes about 30 minutes in all.
 #
 #   scripts/bench.sh [startup] [idle] [keypress] [endurance] [fuzz]
 #
