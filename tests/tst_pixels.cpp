@@ -1,5 +1,6 @@
 // What the X server gets of the windows: pixels against hashes in pixelhashes.txt recorded from the drawing before the
-// start-up and scrolling work (KOLIKKOMAT_PRINT_PIXEL_HASHES=1 prints the current hashes instead of comparing them).
+// start-up and scrolling work, and the scrolling line against a plain QLineEdit at every tick.
+// After an intended change of a drawing, KOLIKKOMAT_PRINT_PIXEL_HASHES=1 prints the hashes to put in pixelhashes.txt.
 #include "programtest.h"
 
 #include "windows/scrollingline.h"
