@@ -88,8 +88,10 @@ bool ScrollingLineEdit::paintTurn()
         layOutTurn(line);
         start = 0;
     }
-    if (!turn->sameAsQLineEdit
-        || inputMethodQuery(Qt::ImCursorRectangle).toRect().x() != turn->startCursorX)
+    if (!turn->sameAsQLineEdit)
+        return false;
+    // QLineEdit's horizontal scroll only moves in its own paint.
+    if (!lastPaintFromTurn && inputMethodQuery(Qt::ImCursorRectangle).toRect().x() != turn->startCursorX)
         return false;
     QPainter painter(this);
     drawTurn(painter, start);
@@ -174,10 +176,8 @@ void ScrollingLineEdit::layOutTurn(const QString &text)
     turn->startCursorX = plain.inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
 }
 
-void ScrollingLineEdit::drawPanel(QPainter &painter)
+void ScrollingLineEdit::drawPanel(QPainter &painter, const QStyleOptionFrame &option)
 {
-    QStyleOptionFrame option;
-    initStyleOption(&option);
     const qreal ratio = painter.device()->devicePixelRatioF();
     const bool same = !panel.isNull() && panel.devicePixelRatio() == ratio && option.state == panelOption.state
                       && option.rect == panelOption.rect && option.direction == panelOption.direction
@@ -198,9 +198,9 @@ void ScrollingLineEdit::drawPanel(QPainter &painter)
 
 void ScrollingLineEdit::drawTurn(QPainter &painter, int start)
 {
-    drawPanel(painter);
     QStyleOptionFrame option;
     initStyleOption(&option);
+    drawPanel(painter, option);
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
     painter.setClipRect(contents);
     painter.setPen(palette().text().color());

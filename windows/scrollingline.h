@@ -35,7 +35,7 @@ private:
     int startInTurn(const QString &text);
     void layOutTurn(const QString &text);
     void drawTurn(QPainter &painter, int start);
-    void drawPanel(QPainter &painter);
+    void drawPanel(QPainter &painter, const QStyleOptionFrame &option);
 
     std::unique_ptr<Turn> turn;
     bool lastPaintFromTurn = false;
