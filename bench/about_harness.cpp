@@ -15,6 +15,7 @@
 
 int main(int argc, char *argv[])
 {
+    prepareDisplayConnection();
     QApplication app(argc, argv);
     configureApplication();
 

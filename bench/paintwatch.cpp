@@ -1,8 +1,9 @@
 // Starts a program and watches the X server, from outside the program, for its
 // top-level window with a given title: the time from the start to the window's
 // map and to the first damage (drawing) on it after the map. Optionally it then
-// samples the process from /proc: its memory a while after that first paint and
-// the CPU time it uses while left idle. The program itself carries no probe.
+// samples the process from /proc: its memory at that first paint, a while after
+// it and after the idle time, and the CPU time it uses while left idle. The
+// program itself carries no probe.
 //
 //   paintwatch --title TITLE [--settle S] [--idle S] [--timeout S] -- COMMAND [ARG...]
 //
@@ -21,6 +22,7 @@
 #include <sstream>
 #include <string>
 
+#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -110,13 +112,25 @@ long long cpuTicks(pid_t pid)
     return utime + stime;
 }
 
-// Time on the CPU in nanoseconds, from /proc/PID/schedstat: finer than ticks.
+// Time on the CPU in nanoseconds, from /proc/PID/task/*/schedstat: finer than
+// ticks, and summed over the threads (Qt reads the X connection in one of its own).
 long long runNanoseconds(pid_t pid)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
-    long long ns = -1;
-    in >> ns;
-    return ns;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR *dir = opendir(tasks.c_str());
+    if (!dir)
+        return -1;
+    long long total = 0;
+    while (const dirent *entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
+        long long ns = 0;
+        in >> ns;
+        total += ns;
+    }
+    closedir(dir);
+    return total;
 }
 
 } // namespace
@@ -216,7 +230,8 @@ int main(int argc, char *argv[])
             poll(&fd, 1, 20);
     }
 
-    std::printf("map_ms=%.2f paint_ms=%.2f", (mapped - start) * 1e3, (painted - start) * 1e3);
+    std::printf("map_ms=%.2f paint_ms=%.2f rss_paint_kib=%ld", (mapped - start) * 1e3, (painted - start) * 1e3,
+        rollup(pid, "Rss"));
     if (settle > 0) {
         sleepUntil(painted + settle);
         std::printf(" rss_kib=%ld pss_kib=%ld", rollup(pid, "Rss"), rollup(pid, "Pss"));
@@ -226,8 +241,9 @@ int main(int argc, char *argv[])
         const double from = now();
         sleepUntil(from + idle);
         const double ticksPerSecond = double(sysconf(_SC_CLK_TCK));
-        std::printf(" idle_s=%.1f cpu_ms=%.0f run_ms=%.3f", now() - from,
-            double(cpuTicks(pid) - ticks) * 1e3 / ticksPerSecond, double(runNanoseconds(pid) - ns) * 1e-6);
+        std::printf(" idle_s=%.1f cpu_ms=%.0f run_ms=%.3f rss_end_kib=%ld", now() - from,
+            double(cpuTicks(pid) - ticks) * 1e3 / ticksPerSecond, double(runNanoseconds(pid) - ns) * 1e-6,
+            rollup(pid, "Rss"));
     }
     std::printf("\n");
     std::fflush(stdout);

@@ -75,7 +75,7 @@ void TestForm2::layout()
     QVERIFY(form2->windowFlags() & Qt::WindowCloseButtonHint);
 
     QCOMPARE(form2->Label1->geometry(), twipsRect(240, 120, 7815, 735));
-    QCOMPARE(form2->Label1->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(QFontInfo(form2->Label1->font()).family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(form2->Label1->font().pointSizeF(), 13.5);
     QVERIFY(form2->Label1->autoFillBackground());
     QCOMPARE(form2->Label1->palette().color(QPalette::Window), QColor(Qt::white));
@@ -84,7 +84,7 @@ void TestForm2::layout()
 
     QCOMPARE(form2->Command1->text(), QStringLiteral("Poista"));
     QCOMPARE(form2->Command1->geometry(), twipsRect(3480, 960, 1215, 375));
-    QCOMPARE(form2->Command1->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(QFontInfo(form2->Command1->font()).family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(form2->Command1->font().pointSizeF(), 8.25);
 }
 

@@ -3,14 +3,19 @@
 #include "windows/twips.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QUrl>
 #include <QWindow>
 
 #include <utility>
+
+#include "resources/flag32.xpm"
 
 // Takes the place of the browser: records what the link asked to open.
 class UrlCatcher : public QObject
@@ -49,6 +54,8 @@ private slots:
     void fontsAndColours();
     void etchedSeparator();
     void handPointer();
+    void drawsWithoutSharedMemory();
+    void startedProgramsGetTheUsersEnvironment();
 
 private:
     UrlCatcher browser;
@@ -456,8 +463,8 @@ void TestFrmAbout::fontsAndColours()
     QVERIFY2(blue >= 20, qPrintable(QStringLiteral("%1 pure blue pixels").arg(blue)));
 
     QCOMPARE(about->Text2->palette().color(QPalette::Base), QColor(Qt::white));
-    QCOMPARE(about->picIcon->pixmap().toImage(),
-             QImage(QStringLiteral(":/flag32.xpm")).convertToFormat(about->picIcon->pixmap().toImage().format()));
+    const QImage flag = about->picIcon->pixmap().toImage();
+    QCOMPARE(flag, QImage(flag32).convertToFormat(flag.format()));
 }
 
 void TestFrmAbout::etchedSeparator()
@@ -503,6 +510,44 @@ void TestFrmAbout::handPointer()
     // Only the link shows the hand.
     QCOMPARE(about->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(about->Label2->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestFrmAbout::drawsWithoutSharedMemory()
+{
+    Program program(finnishLocale());
+    QVERIFY(startAndWaitActive(program));
+    frmAbout *about = openAbout(program);
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    about->Timer1_Timer();
+    QTRY_COMPARE(about->Text2->text(), about->scrollText);
+    QCoreApplication::processEvents();
+
+    // With MIT-SHM, each window's drawing goes through a segment that the X
+    // server shares with the program (a memfd or System V segment).
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly | QIODevice::Text));
+    while (!maps.atEnd()) {
+        const QByteArray mapping = maps.readLine();
+        const bool sharedWritable = mapping.split(' ').value(1) == "rw-s";
+        if (sharedWritable && (mapping.contains("memfd:") || mapping.contains("SYSV")))
+            QFAIL(mapping.constData());
+    }
+}
+
+void TestFrmAbout::startedProgramsGetTheUsersEnvironment()
+{
+    // The browser that the link opens inherits this process's environment.
+    QProcess browser;
+    browser.start(QStringLiteral("env"), {});
+    QVERIFY(browser.waitForFinished());
+    QVERIFY(!browser.readAllStandardOutput().contains("QT_XCB_NO_MITSHM"));
+
+    // A setting of the user's own stays.
+    const auto restore = qScopeGuard([] { qunsetenv("QT_XCB_NO_MITSHM"); });
+    qputenv("QT_XCB_NO_MITSHM", "0");
+    prepareDisplayConnection();
+    configureApplication();
+    QCOMPARE(qgetenv("QT_XCB_NO_MITSHM"), QByteArray("0"));
 }
 
 PROGRAM_TEST_MAIN(TestFrmAbout)

@@ -84,7 +84,6 @@ void TestLayout::mainWindow()
     QCOMPARE(form1->minimumSize(), form1->maximumSize());
     QVERIFY(form1->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(!(form1->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(form1->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(QFontInfo(form1->font()).family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(form1->Check1->toolTip(), QStringLiteral("Valitse jos haluat suuremman lisänäytön."));
     QCOMPARE(form1->Label1->palette().color(QPalette::Window), QColor(Qt::white));

@@ -104,11 +104,13 @@ void TestWaylandSession::quitting()
     QVERIFY(!program.loadedForm1() && !program.loadedForm2() && !program.loadedAbout());
 }
 
-// Built as the program builds its application, platform choice included.
+// Built as the program builds its application, platform choice and display
+// connection settings included.
 int main(int argc, char *argv[])
 {
     std::vector<char *> arguments = argumentsPreferringX11(argc, argv);
     int argumentCount = int(arguments.size()) - 1;
+    prepareDisplayConnection();
     QApplication app(argumentCount, arguments.data());
     configureApplication();
     TestWaylandSession test;

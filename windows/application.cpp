@@ -1,11 +1,37 @@
 #include "windows/application.h"
 
-#include "windows/fonts.h"
-
 #include <QApplication>
+
+// The pictures, compiled in: loading them from files or resources would have
+// Qt try every image plugin first.
+#include "resources/flag16.xpm"
+#include "resources/flag32.xpm"
+#include "resources/flag64.xpm"
+#include "resources/hand.xpm"
+#include "resources/hand64.xpm"
+
+namespace {
+const char *const noSharedMemory = "QT_XCB_NO_MITSHM";
+bool noSharedMemorySetHere = false;
+}
+
+void prepareDisplayConnection()
+{
+    // The scrolling line repaints a small area eight times a second: shared
+    // memory saves little copying there and costs a round trip to the X
+    // server before every repaint. Read once, when the application connects.
+    if (!qEnvironmentVariableIsSet(noSharedMemory))
+        noSharedMemorySetHere = qputenv(noSharedMemory, "1");
+}
 
 void configureApplication()
 {
+    // Programs started from the windows, such as the browser, get the
+    // environment the user gave.
+    if (noSharedMemorySetHere) {
+        qunsetenv(noSharedMemory);
+        noSharedMemorySetHere = false;
+    }
     QApplication::setApplicationName(QStringLiteral("Kolikkomat"));
     QApplication::setApplicationVersion(QStringLiteral("1.00"));
     QApplication::setOrganizationName(QStringLiteral("1999"));
@@ -13,7 +39,6 @@ void configureApplication()
     QApplication::setWindowIcon(flagIcon());
     // The windows end the program themselves: a hidden one must not keep it alive.
     QApplication::setQuitOnLastWindowClosed(false);
-    substituteInterfaceFont();
 }
 
 QIcon flagIcon()
@@ -23,10 +48,10 @@ QIcon flagIcon()
     // destroyed, so that nothing of it outlives the application object.
     static const QIcon *const icon = [] {
         auto *flag = new QIcon;
-        flag->addFile(QStringLiteral(":/flag16.xpm"), QSize(16, 16));
-        flag->addFile(QStringLiteral(":/flag32.xpm"), QSize(32, 32));
+        flag->addPixmap(QPixmap(flag16));
+        flag->addPixmap(QPixmap(flag32));
         // Twice the size, pixel for pixel, so that the flag stays sharp on dense screens.
-        flag->addFile(QStringLiteral(":/flag64.xpm"), QSize(64, 64));
+        flag->addPixmap(QPixmap(flag64));
         return flag;
     }();
     return *icon;
@@ -38,6 +63,6 @@ QCursor handCursor()
     // pixels, so each picture carries its own fingertip: (12, 1) of the 32x32
     // hand, (24, 2) of the one drawn twice as large for dense screens.
     if (qApp->devicePixelRatio() > 1)
-        return QCursor(QPixmap(QStringLiteral(":/hand64.xpm")), 24, 2);
-    return QCursor(QPixmap(QStringLiteral(":/hand.xpm")), 12, 1);
+        return QCursor(QPixmap(hand64), 24, 2);
+    return QCursor(QPixmap(hand), 12, 1);
 }

@@ -1,18 +1,15 @@
 #include "windows/fonts.h"
 
 namespace {
-const QString classicFace = QStringLiteral("MS Sans Serif");
-}
-
-void substituteInterfaceFont()
-{
-    // DejaVu Sans, the usual default, is too wide: it cuts "Lisänäyttö" at 8.25 pt.
-    QFont::insertSubstitution(classicFace, QStringLiteral("Liberation Sans"));
+// Named directly, not as a substitute for "MS Sans Serif": a family that is
+// not installed has Qt ask fontconfig for a sorted list of fallbacks first.
+// DejaVu Sans, the usual default, is too wide: it cuts "Lisänäyttö" at 8.25 pt.
+const QString msSansSerifStandIn = QStringLiteral("Liberation Sans");
 }
 
 QFont msSansSerif(qreal points, bool bold, bool underline)
 {
-    QFont font(classicFace);
+    QFont font(msSansSerifStandIn);
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setUnderline(underline);

@@ -5,10 +5,10 @@
 #include "windows/fonts.h"
 #include "windows/form1.h"
 #include "windows/program.h"
+#include "windows/scrollingline.h"
 #include "windows/twips.h"
 
 #include <QDesktopServices>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -34,7 +34,7 @@ frmAbout::frmAbout(Program &program)
 
     lblVersion = place(new QLabel(QStringLiteral("Versio 1.2 / 1999"), this), "lblVersion", {1050, 780, 3885, 225});
 
-    Text2 = place(new QLineEdit(this), "Text2", {3240, 240, 2295, 285});
+    Text2 = place(new ScrollingLineEdit(this), "Text2", {3240, 240, 2295, 285});
     Text2->setAccessibleName(QStringLiteral("Vierivä viesti"));
     QPalette white = Text2->palette();
     white.setColor(QPalette::Base, Qt::white);

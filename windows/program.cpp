@@ -84,8 +84,12 @@ bool Program::isLoaded(const QWidget *form) const
 
 void Program::show(QWidget *form)
 {
+    // A window made by this show is put on top of the others already; raising
+    // it before its first expose would only cost a round trip.
+    const bool existed = form->testAttribute(Qt::WA_WState_Created);
     form->show();
-    form->raise();
+    if (existed)
+        form->raise();
     // A window shown only to hand the focus straight back asks the platform
     // for nothing, so a late activation of it cannot win.
     if (!form->testAttribute(Qt::WA_ShowWithoutActivating))
