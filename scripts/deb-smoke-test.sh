@@ -9,6 +9,8 @@ set -euo pipefail
 title='Kolikkomat               ver 1.2'
 program=/usr/bin/kolikkomat
 
+source "$(dirname "$(realpath "$0")")/lopeta.sh"
+
 # The packages that own a file, also one reached through the merged /usr.
 owners_of() {
     { dpkg -S "$1" 2>/dev/null || dpkg -S "${1#/usr}" 2>/dev/null || true; } |
@@ -31,9 +33,7 @@ if [ "${1:-}" = --on-display ]; then
         echo "FAIL: expected one window titled '$title', found: $name"
         exit 1
     fi
-    # "Lopeta" (Command16) lies at twips (1800,2640) in Frame1, itself at
-    # (240,1920), 975x495 twips in size: its centre is pixel (168,320) of the
-    # 239x365 client area, 15 twips to a pixel.
+    # quit_with_lopeta clicks within the window's 239x365 client area.
     geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: //p')
     if [ "$geometry" != 239x365 ]; then
         kill "$pid" 2>/dev/null || true
@@ -63,24 +63,7 @@ if [ "${1:-}" = --on-display ]; then
         done
     done
 
-    xdotool mousemove --window "$wid" 168 320 click 1
-
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        kill "$pid"
-        wait "$pid" || true
-        echo "FAIL: $program still runs 10 s after the click on Lopeta"
-        exit 1
-    fi
-    status=0
-    wait "$pid" || status=$?
-    if [ "$status" -ne 0 ]; then
-        echo "FAIL: $program ended with status $status after the click on Lopeta"
-        exit 1
-    fi
+    quit_with_lopeta "$wid" "$pid" || exit 1
     echo "deb smoke test passed: installed $program opened its window and quit on Lopeta"
     exit 0
 fi

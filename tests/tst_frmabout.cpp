@@ -1,4 +1,5 @@
 #include "programtest.h"
+#include "urlcatcher.h"
 
 #include "windows/twips.h"
 
@@ -16,18 +17,6 @@
 #include <utility>
 
 #include "resources/flag32.xpm"
-
-// Takes the place of the browser: records what the link asked to open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void openUrl(const QUrl &url) { opened.append(url); }
-};
 
 class TestFrmAbout : public QObject
 {

@@ -1,4 +1,5 @@
 #include "programtest.h"
+#include "urlcatcher.h"
 
 #include "windows/help.h"
 
@@ -9,18 +10,6 @@
 #include <QPlainTextEdit>
 #include <QUrl>
 #include <QWindow>
-
-// Takes the place of the desktop's handler: records what F1 asked to open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void openUrl(const QUrl &url) { opened.append(url); }
-};
 
 class TestHelp : public QObject
 {

@@ -11,6 +11,8 @@ build=$(realpath "$1")
 program=$build/windows/kolikkomat
 title='Kolikkomat               ver 1.2'
 
+source "$(dirname "$(realpath "$0")")/../scripts/lopeta.sh"
+
 fail() {
     echo "FAIL: $*"
     exit 1
@@ -81,17 +83,7 @@ if ((x < 308 || x > 308 + 16 || y < 168 || y > 168 + 48)); then
     fail "the main window's client area is at $position, not at (308, 168) within a window frame"
 fi
 echo "  window $wid of process $pid, client area at $position"
-# "Lopeta" is at pixel (168, 320) of the client area.
-DISPLAY=$xwayland xdotool mousemove --window "$wid" 168 320 click 1
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
-    fail "the program did not quit on a click on Lopeta"
-fi
-wait "$pid" || fail "the program ended with status $? after Lopeta"
+DISPLAY=$xwayland quit_with_lopeta "$wid" "$pid" || exit 1
 
 echo "- With Wayland alone: the program is a Wayland client"
 "${session[@]}" WAYLAND_DEBUG=client "$program" 2>"$scratch/protocol.log" &

@@ -32,8 +32,8 @@ void configureApplication()
         qunsetenv(noSharedMemory);
         noSharedMemorySetHere = false;
     }
-    QApplication::setApplicationName(QStringLiteral("Kolikkomat"));
-    QApplication::setApplicationVersion(QStringLiteral("1.00"));
+    QApplication::setApplicationName(applicationName);
+    QApplication::setApplicationVersion(applicationVersion);
     QApplication::setOrganizationName(QStringLiteral("1999"));
     QApplication::setDesktopFileName(QStringLiteral("com.example.Kolikkomat"));
     QApplication::setWindowIcon(flagIcon());

@@ -3,6 +3,10 @@
 #include <QCursor>
 #include <QIcon>
 
+// The name and version the version record, the package and --version give.
+inline const QString applicationName = QStringLiteral("Kolikkomat");
+inline const QString applicationVersion = QStringLiteral("1.00");
+
 // Before the application object is made: settings for its connection to the
 // display, read while it connects. configureApplication() takes them back out
 // of the environment; a setting of the user's own is left as it is.

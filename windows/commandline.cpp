@@ -2,6 +2,7 @@
 
 #include "calculator/amountstream.h"
 #include "calculator/numbertext.h"
+#include "windows/application.h"
 #include "windows/commandlinetexts.h"
 
 #include <QCommandLineParser>
@@ -169,5 +170,5 @@ std::optional<int> runCommandLine(int argc, char *argv[])
 
 QString versionText()
 {
-    return QStringLiteral("Kolikkomat 1.00");
+    return applicationName + QLatin1Char(' ') + applicationVersion;
 }

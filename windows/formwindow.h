@@ -9,8 +9,8 @@ class QPushButton;
 // A top-level window of fixed size and place, given in twips for its client
 // area, that handles Enter and Esc the classic way: Enter clicks the focused
 // command button or else the default one, also from a multi-line text box,
-// and Esc the cancel button. Tab visits
-// every control that takes the focus in tab order, each option button too.
+// and Esc the cancel button. Tab visits every control that takes the focus in
+// tab order, each option button too.
 class FormWindow : public QWidget
 {
 public:
