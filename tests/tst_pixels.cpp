@@ -148,7 +148,8 @@ struct PlainLine
         window.setFont(about->font());
         window.resize(about->size());
         line.setGeometry(about->Text2->geometry());
-        line.setFont(about->Text2->font());
+        // The window's font, as Text2 has it, shaped as any line edit shapes it.
+        line.setFont(about->font());
         line.setPalette(about->Text2->palette());
     }
 
@@ -176,7 +177,13 @@ private slots:
     void scrollingLine();
     void focusedScrollingLine();
     void turningAfterALongerTypedText();
+    void textOutsideTheTurnIsShaped();
 };
+
+namespace {
+// A letter with a combining mark: shaping puts the mark over the letter.
+const QString markedText = QStringLiteral("Ja\u0308rvi\u0301 ja a\u0308a\u0308nesta\u0308a\u0308");
+}
 
 void TestPixels::firstFrame_data()
 {
@@ -250,6 +257,9 @@ void TestPixels::scrollingLine()
         const QRect box = about->Text2->geometry();
         const QImage drawing = about->grab(box).toImage();
         QVERIFY(text2->paintedFromTurn());
+        QVERIFY(text2->paintedFromPicture());
+        // From the second turn on, the line edit lays out each turn unshaped.
+        QCOMPARE(text2->laysOutUnshaped(), tick > 1);
         if (drawing != plain.drawing(about->Text2->text()))
             QFAIL(qPrintable(QStringLiteral("tick %1 differs from a plain line edit").arg(tick)));
         // Sent to the X server as drawn.
@@ -274,17 +284,29 @@ void TestPixels::focusedScrollingLine()
     frmAbout *about = program.loadedAbout();
     QVERIFY(QTest::qWaitForWindowActive(about));
     about->Timer1->stop();
+    auto &text2 = dynamic_cast<ScrollingLineEdit &>(*about->Text2);
+    for (int tick = 0; tick < 3; ++tick) {
+        about->Timer1_Timer();
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(text2.laysOutUnshaped());
     about->Text2->setFocus(Qt::OtherFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), about->Text2);
+    QVERIFY(!text2.laysOutUnshaped());
 
     QList<QImage> drawings;
     QStringList texts;
     for (int tick = 1; tick <= 40; ++tick) {
         about->Timer1_Timer();
         drawings << about->grab(about->Text2->geometry()).toImage();
-        QVERIFY(!dynamic_cast<ScrollingLineEdit &>(*about->Text2).paintedFromTurn());
+        QVERIFY(!text2.paintedFromTurn());
         texts << about->Text2->text();
     }
+    // Text that shaping changes, in the focused box.
+    about->Text2->setText(markedText);
+    about->Text2->setCursorPosition(0);
+    drawings << about->grab(about->Text2->geometry()).toImage();
+    texts << markedText;
 
     PlainLine plain(about);
     plain.window.move(about->pos());
@@ -293,9 +315,9 @@ void TestPixels::focusedScrollingLine()
     QVERIFY(QTest::qWaitForWindowActive(&plain.window));
     plain.line.setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(plain.line.hasFocus());
-    for (int tick = 1; tick <= 40; ++tick) {
+    for (int tick = 1; tick <= texts.size(); ++tick) {
         if (plain.drawing(texts.at(tick - 1)) != drawings.at(tick - 1))
-            QFAIL(qPrintable(QStringLiteral("tick %1 differs from a plain focused line edit").arg(tick)));
+            QFAIL(qPrintable(QStringLiteral("drawing %1 differs from a plain focused line edit").arg(tick)));
     }
 }
 
@@ -332,4 +354,31 @@ void TestPixels::turningAfterALongerTypedText()
 }
 
 PROGRAM_TEST_MAIN(TestPixels)
+void TestPixels::textOutsideTheTurnIsShaped()
+{
+    Program program(finnishLocale());
+    QVERIFY(startAndWaitActive(program));
+    click(program.form1()->Check2);
+    frmAbout *about = program.loadedAbout();
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    about->Timer1->stop();
+    auto &text2 = dynamic_cast<ScrollingLineEdit &>(*about->Text2);
+    for (int tick = 0; tick < 3; ++tick) {
+        about->Timer1_Timer();
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(text2.laysOutUnshaped());
+
+    // A text that is no turn of the line, set while the box has no focus.
+    text2.setText(markedText);
+    QVERIFY(!text2.laysOutUnshaped());
+    PlainLine plain(about);
+    text2.setCursorPosition(0);
+    QCOMPARE(about->grab(text2.geometry()).toImage(), plain.drawing(markedText));
+    // The text laid out as shaped: its end lies where a plain line edit has it.
+    text2.end(false);
+    plain.line.end(false);
+    QCOMPARE(text2.inputMethodQuery(Qt::ImCursorRectangle), plain.line.inputMethodQuery(Qt::ImCursorRectangle));
+}
+
 #include "tst_pixels.moc"

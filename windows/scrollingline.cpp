@@ -7,6 +7,9 @@
 #include <QStyleOptionFrame>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 // QLineEdit's space between its contents rectangle and the text.
 constexpr int textMargin = 2;
@@ -31,14 +34,38 @@ struct ScrollingLineEdit::Turn
     // beginning: it keeps its horizontal scroll from one paint to the next.
     int startCursorX = 0;
     bool sameAsQLineEdit = false;
+    // Whether the line laid out without shaping has the same glyphs.
+    bool sameUnshaped = false;
+    // The contents of the box as drawn for each start, in grey, one band of
+    // rows a start; which starts have one; and for which drawing of the panel.
+    QImage pictures;
+    int pictureTop = 0;
+    QList<bool> pictured;
+    int picturesForPanel = -1;
+    QRgb picturesColour = 0;
 };
 
-ScrollingLineEdit::ScrollingLineEdit(QWidget *parent) : QLineEdit(parent) {}
+namespace {
+// The most the pictures of a turn may take: at a scale of 1 a turn of the
+// About window's line takes about 280 KiB.
+constexpr qsizetype pictureBudget = 384 * 1024;
+
+QFont::StyleStrategy unshapedStrategy(const QFont &font)
+{
+    return QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping);
+}
+}
+
+ScrollingLineEdit::ScrollingLineEdit(QWidget *parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, &ScrollingLineEdit::followText);
+}
 
 ScrollingLineEdit::~ScrollingLineEdit() = default;
 
 void ScrollingLineEdit::paintEvent(QPaintEvent *event)
 {
+    lastPaintFromPicture = false;
     lastPaintFromTurn = paintTurn();
     if (!lastPaintFromTurn)
         QLineEdit::paintEvent(event);
@@ -48,6 +75,17 @@ void ScrollingLineEdit::changeEvent(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::FontChange:
+        if (settingFont)
+            break;
+        turn.reset();
+        panel = QPixmap();
+        QLineEdit::changeEvent(event);
+        // A font given to the box replaces the one set here; with a new font
+        // from the window, the box lays out shaped until its line is checked.
+        if (!(font().styleStrategy() & QFont::PreferNoShaping))
+            unshaped = false;
+        setUnshaped(false);
+        return;
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
     case QEvent::LayoutDirectionChange:
@@ -65,6 +103,46 @@ void ScrollingLineEdit::resizeEvent(QResizeEvent *event)
     turn.reset();
     panel = QPixmap();
     QLineEdit::resizeEvent(event);
+}
+
+void ScrollingLineEdit::focusInEvent(QFocusEvent *event)
+{
+    // What is typed is shaped as in any other line edit.
+    setUnshaped(false);
+    QLineEdit::focusInEvent(event);
+}
+
+QFont ScrollingLineEdit::shapedFont() const
+{
+    QFont shaped = font();
+    if (unshaped)
+        shaped.setStyleStrategy(QFont::StyleStrategy(shaped.styleStrategy() & ~QFont::PreferNoShaping));
+    return shaped;
+}
+
+void ScrollingLineEdit::followText(const QString &text)
+{
+    // Called once the line edit has laid out the new text.
+    const bool turning = turn && turn->sameUnshaped && !hasFocus() && startInTurn(text) >= 0;
+    setUnshaped(turning);
+}
+
+void ScrollingLineEdit::setUnshaped(bool on)
+{
+    // A font the box was given of its own is left as it is.
+    if (on == unshaped || (on && testAttribute(Qt::WA_SetFont)))
+        return;
+    settingFont = true;
+    if (on) {
+        // Only the strategy is set here, the rest is still the window's.
+        QFont strategy;
+        strategy.setStyleStrategy(unshapedStrategy(font()));
+        setFont(strategy);
+    } else {
+        setFont(QFont());
+    }
+    settingFont = false;
+    unshaped = on;
 }
 
 bool ScrollingLineEdit::showsLineFromItsStart() const
@@ -94,12 +172,20 @@ bool ScrollingLineEdit::paintTurn()
     if (!lastPaintFromTurn && inputMethodQuery(Qt::ImCursorRectangle).toRect().x() != turn->startCursorX)
         return false;
     QPainter painter(this);
-    drawTurn(painter, start);
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    drawPanel(painter, option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    if (turn->picturesForPanel != panelDrawings || turn->picturesColour != palette().text().color().rgba())
+        drawPictures(contents);
+    lastPaintFromPicture = drawPicture(painter, contents, start);
+    if (!lastPaintFromPicture)
+        drawLine(painter, contents, start);
     turn->lastStart = start;
     return true;
 }
 
-int ScrollingLineEdit::startInTurn(const QString &text)
+int ScrollingLineEdit::startInTurn(const QString &text) const
 {
     if (text.size() != turn->length)
         return -1;
@@ -119,7 +205,8 @@ void ScrollingLineEdit::layOutTurn(const QString &text)
     turn->ratio = devicePixelRatioF();
 
     // As QLineEdit lays out its text.
-    QTextLayout layout(turn->twice, font());
+    const QFont shaped = shapedFont();
+    QTextLayout layout(turn->twice, shaped);
     QTextOption textOption = layout.textOption();
     textOption.setTextDirection(Qt::LeftToRight);
     textOption.setFlags(QTextOption::IncludeTrailingSpaces);
@@ -146,7 +233,23 @@ void ScrollingLineEdit::layOutTurn(const QString &text)
     }
     turn->font = runs.first().rawFont();
 
-    const QFontMetrics metrics = fontMetrics();
+    // The same line laid out without shaping, glyph for glyph.
+    QFont unshapedFont = shaped;
+    unshapedFont.setStyleStrategy(unshapedStrategy(shaped));
+    QTextLayout plainLayout(turn->twice, unshapedFont);
+    plainLayout.setTextOption(textOption);
+    plainLayout.beginLayout();
+    plainLayout.createLine();
+    plainLayout.endLayout();
+    QList<quint32> plainGlyphs;
+    QList<QPointF> plainPositions;
+    for (const QGlyphRun &run : plainLayout.glyphRuns()) {
+        plainGlyphs += run.glyphIndexes();
+        plainPositions += run.positions();
+    }
+    turn->sameUnshaped = plainGlyphs == turn->glyphs && plainPositions == turn->positions;
+
+    const QFontMetrics metrics(shaped, this);
     const int lineHeight = qMax(metrics.boundingRect(text).height(), metrics.height());
     QStyleOptionFrame option;
     initStyleOption(&option);
@@ -156,7 +259,7 @@ void ScrollingLineEdit::layOutTurn(const QString &text)
 
     // QLineEdit's own drawing of the same text, on a box of its own.
     QLineEdit plain;
-    plain.setFont(font());
+    plain.setFont(shaped);
     plain.setPalette(palette());
     if (style() != QApplication::style())
         plain.setStyle(style());
@@ -186,11 +289,17 @@ void ScrollingLineEdit::drawPanel(QPainter &painter, const QStyleOptionFrame &op
                       && option.lineWidth == panelOption.lineWidth && option.midLineWidth == panelOption.midLineWidth
                       && option.features == panelOption.features && option.frameShape == panelOption.frameShape;
     if (!same) {
-        panel = QPixmap(option.rect.size() * ratio);
-        panel.setDevicePixelRatio(ratio);
-        panel.fill(Qt::transparent);
-        QPainter onPanel(&panel);
+        QPixmap drawn(option.rect.size() * ratio);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::transparent);
+        QPainter onPanel(&drawn);
         style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &onPanel, this);
+        onPanel.end();
+        // A state that looks the same, such as the pointer over the box,
+        // keeps the pictures drawn on the panel.
+        if (panel.isNull() || drawn.toImage() != panel.toImage())
+            ++panelDrawings;
+        panel = drawn;
         panelOption = option;
     }
     painter.drawPixmap(0, 0, panel);
@@ -201,7 +310,12 @@ void ScrollingLineEdit::drawTurn(QPainter &painter, int start)
     QStyleOptionFrame option;
     initStyleOption(&option);
     drawPanel(painter, option);
-    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    drawLine(painter, style()->subElementRect(QStyle::SE_LineEditContents, &option, this), start);
+}
+
+void ScrollingLineEdit::drawLine(QPainter &painter, const QRect &contents, int start)
+{
+    painter.save();
     painter.setClipRect(contents);
     painter.setPen(palette().text().color());
 
@@ -215,4 +329,133 @@ void ScrollingLineEdit::drawTurn(QPainter &painter, int start)
     run.setRawFont(turn->font);
     run.setRawData(turn->glyphs.constData() + start, turn->positions.constData() + start, count);
     painter.drawGlyphRun(origin, run);
+    painter.restore();
+}
+
+namespace {
+bool whole(qreal value)
+{
+    return value == qRound(value);
+}
+
+bool onWholePixels(const QRect &rect, qreal ratio)
+{
+    return whole(rect.x() * ratio) && whole(rect.y() * ratio) && whole(rect.width() * ratio)
+           && whole(rect.height() * ratio);
+}
+}
+
+namespace {
+// Copies the rows of a band from top to bottom as grey. False when a pixel
+// there is not grey, or when a row outside them differs from the empty box's.
+bool greyRows(const QImage &drawn, const QRect &band, const QImage &empty, int top, int bottom, uchar *grey,
+              qsizetype stride)
+{
+    for (int row = 0; row < band.height(); ++row) {
+        const auto *pixels = reinterpret_cast<const QRgb *>(drawn.constScanLine(band.y() + row)) + band.x();
+        if (row < top || row > bottom) {
+            if (std::memcmp(pixels, empty.constScanLine(row), size_t(band.width()) * sizeof(QRgb)) != 0)
+                return false;
+            continue;
+        }
+        uchar *out = grey + (row - top) * stride;
+        for (int x = 0; x < band.width(); ++x) {
+            const QRgb pixel = pixels[x];
+            if (qAlpha(pixel) != 255 || qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel))
+                return false;
+            out[x] = uchar(qRed(pixel));
+        }
+    }
+    return true;
+}
+}
+
+std::pair<int, int> ScrollingLineEdit::rowsOfText(int height) const
+{
+    // The whole line drawn at the height the box draws it.
+    const qreal ratio = turn->ratio;
+    QImage drawn(int((turn->positions.constLast().x() + 3 * turn->widest) * ratio) + 1, height,
+                 QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    painter.setPen(Qt::black);
+    QGlyphRun run;
+    run.setRawFont(turn->font);
+    run.setRawData(turn->glyphs.constData(), turn->positions.constData(), int(turn->glyphs.size()));
+    painter.drawGlyphRun(QPointF(turn->widest, turn->lineTop), run);
+    painter.end();
+    int top = height, bottom = -1;
+    for (int row = 0; row < height; ++row) {
+        const auto *pixels = reinterpret_cast<const QRgb *>(drawn.constScanLine(row));
+        if (std::any_of(pixels, pixels + drawn.width(), [](QRgb pixel) { return pixel != 0xffffffff; })) {
+            top = qMin(top, row);
+            bottom = row;
+        }
+    }
+    return {top, bottom};
+}
+
+void ScrollingLineEdit::drawPictures(const QRect &contents)
+{
+    turn->picturesForPanel = panelDrawings;
+    turn->picturesColour = palette().text().color().rgba();
+    turn->pictures = QImage();
+    turn->pictured.clear();
+    const qreal ratio = turn->ratio;
+    const QRect band(contents.topLeft() * ratio, contents.size() * ratio);
+    if (!onWholePixels(contents, ratio) || band.isEmpty())
+        return;
+    // Only the rows the text reaches: the panel draws the others.
+    const auto [top, bottom] = rowsOfText(band.height());
+    const int rows = bottom - top + 1;
+    if (rows <= 0 || qsizetype((band.width() + 3) & ~3) * rows * turn->length > pictureBudget)
+        return;
+
+    QImage drawn(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(ratio);
+    auto draw = [&](int start, Qt::GlobalColor behind) {
+        drawn.fill(behind);
+        QPainter painter(&drawn);
+        if (start < 0) {
+            QStyleOptionFrame option;
+            initStyleOption(&option);
+            drawPanel(painter, option);
+        } else {
+            drawTurn(painter, start);
+        }
+    };
+    // The empty box drawn over black and over white: the same contents both
+    // times show that nothing behind the box shows through them.
+    draw(-1, Qt::black);
+    const QImage empty = drawn.copy(band);
+    draw(-1, Qt::white);
+    if (drawn.copy(band) != empty)
+        return;
+
+    turn->pictures = QImage(band.width(), rows * turn->length, QImage::Format_Grayscale8);
+    turn->pictures.setDevicePixelRatio(ratio);
+    turn->pictureTop = top;
+    turn->pictured.fill(false, turn->length);
+    for (int start = 0; start < turn->length; ++start) {
+        draw(start, Qt::white);
+        turn->pictured[start] = greyRows(drawn, band, empty, top, bottom, turn->pictures.scanLine(start * rows),
+                                         turn->pictures.bytesPerLine());
+    }
+}
+
+bool ScrollingLineEdit::drawPicture(QPainter &painter, const QRect &contents, int start)
+{
+    if (turn->pictures.isNull() || !turn->pictured.at(start))
+        return false;
+    // Copied pixel for pixel only when the box lies on whole device pixels, as
+    // the pictures were drawn.
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m11() != turn->ratio || device.m22() != turn->ratio
+        || !whole(device.dx()) || !whole(device.dy()))
+        return false;
+    const int rows = turn->pictures.height() / turn->length;
+    painter.drawImage(QPointF(contents.x(), contents.y() + turn->pictureTop / turn->ratio), turn->pictures,
+                      QRectF(0, start * rows, turn->pictures.width(), rows));
+    return true;
 }
