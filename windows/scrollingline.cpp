@@ -47,7 +47,7 @@ struct ScrollingLineEdit::Turn
 
 namespace {
 // The most the pictures of a turn may take: at a scale of 1 a turn of the
-// About window's line takes about 280 KiB.
+// About window's line takes about 185 KiB.
 constexpr qsizetype pictureBudget = 384 * 1024;
 
 QFont::StyleStrategy unshapedStrategy(const QFont &font)
