@@ -163,6 +163,28 @@ struct PlainLine
     QWidget window;
     QLineEdit line;
 };
+
+// The About window opened with a click on Check2, its timer stopped: the tests
+// tick it themselves, so that each drawing is of a known turn.
+frmAbout *openAboutStopped(Program &program)
+{
+    if (!startAndWaitActive(program))
+        return nullptr;
+    click(program.form1()->Check2);
+    frmAbout *about = program.loadedAbout();
+    if (!about || !QTest::qWaitForWindowActive(about))
+        return nullptr;
+    about->Timer1->stop();
+    return about;
+}
+
+void tick(frmAbout *about, int ticks)
+{
+    for (int done = 0; done < ticks; ++done) {
+        about->Timer1_Timer();
+        QCoreApplication::processEvents();
+    }
+}
 }
 
 class TestPixels : public QObject
@@ -240,13 +262,9 @@ void TestPixels::openedWindowsAreOnTop()
 void TestPixels::scrollingLine()
 {
     Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
-    click(program.form1()->Check2);
-    frmAbout *about = program.loadedAbout();
-    QVERIFY(QTest::qWaitForWindowActive(about));
+    frmAbout *about = openAboutStopped(program);
+    QVERIFY(about);
     QTRY_COMPARE(QApplication::focusWidget(), about->cmdOK);
-    // Ticked from here only, so that each drawing is of a known turn.
-    about->Timer1->stop();
     auto *text2 = dynamic_cast<ScrollingLineEdit *>(about->Text2);
     QVERIFY(text2);
     PlainLine plain(about);
@@ -279,16 +297,10 @@ void TestPixels::focusedScrollingLine()
     const auto restore = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
     QApplication::setCursorFlashTime(0);
     Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
-    click(program.form1()->Check2);
-    frmAbout *about = program.loadedAbout();
-    QVERIFY(QTest::qWaitForWindowActive(about));
-    about->Timer1->stop();
+    frmAbout *about = openAboutStopped(program);
+    QVERIFY(about);
     auto &text2 = dynamic_cast<ScrollingLineEdit &>(*about->Text2);
-    for (int tick = 0; tick < 3; ++tick) {
-        about->Timer1_Timer();
-        QCoreApplication::processEvents();
-    }
+    tick(about, 3);
     QVERIFY(text2.laysOutUnshaped());
     about->Text2->setFocus(Qt::OtherFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), about->Text2);
@@ -324,11 +336,8 @@ void TestPixels::focusedScrollingLine()
 void TestPixels::turningAfterALongerTypedText()
 {
     Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
-    click(program.form1()->Check2);
-    frmAbout *about = program.loadedAbout();
-    QVERIFY(QTest::qWaitForWindowActive(about));
-    about->Timer1->stop();
+    frmAbout *about = openAboutStopped(program);
+    QVERIFY(about);
     QLineEdit *text2 = about->Text2;
     click(text2);
     QTRY_COMPARE(QApplication::focusWidget(), text2);
@@ -339,10 +348,7 @@ void TestPixels::turningAfterALongerTypedText()
     QTest::keyClick(text2, Qt::Key_Tab);
     QVERIFY(!text2->hasFocus());
     // QLineEdit itself needs a paint or two to scroll back to the beginning.
-    for (int tick = 0; tick < 3; ++tick) {
-        about->Timer1_Timer();
-        QCoreApplication::processEvents();
-    }
+    tick(about, 3);
 
     PlainLine plain(about);
     QCOMPARE(about->grab(text2->geometry()).toImage(), plain.drawing(text2->text()));
@@ -353,20 +359,13 @@ void TestPixels::turningAfterALongerTypedText()
     QCOMPARE(text2->cursorPosition(), plain.line.cursorPositionAt(point));
 }
 
-PROGRAM_TEST_MAIN(TestPixels)
 void TestPixels::textOutsideTheTurnIsShaped()
 {
     Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
-    click(program.form1()->Check2);
-    frmAbout *about = program.loadedAbout();
-    QVERIFY(QTest::qWaitForWindowActive(about));
-    about->Timer1->stop();
+    frmAbout *about = openAboutStopped(program);
+    QVERIFY(about);
     auto &text2 = dynamic_cast<ScrollingLineEdit &>(*about->Text2);
-    for (int tick = 0; tick < 3; ++tick) {
-        about->Timer1_Timer();
-        QCoreApplication::processEvents();
-    }
+    tick(about, 3);
     QVERIFY(text2.laysOutUnshaped());
 
     // A text that is no turn of the line, set while the box has no focus.
@@ -381,4 +380,5 @@ void TestPixels::textOutsideTheTurnIsShaped()
     QCOMPARE(text2.inputMethodQuery(Qt::ImCursorRectangle), plain.line.inputMethodQuery(Qt::ImCursorRectangle));
 }
 
+PROGRAM_TEST_MAIN(TestPixels)
 #include "tst_pixels.moc"
