@@ -270,9 +270,14 @@ void TestPixels::scrollingLine()
     PlainLine plain(about);
 
     QCryptographicHash turn(QCryptographicHash::Sha256);
+    const QRect box = about->Text2->geometry();
     for (int tick = 1; tick <= 124; ++tick) {
         about->Timer1_Timer();
-        const QRect box = about->Text2->geometry();
+        // Once the box shows the line unshaped and from a picture, the tick itself draws the turn and sends it to
+        // the X server.
+        const QImage expected = plain.drawing(about->Text2->text()).convertToFormat(QImage::Format_RGB32);
+        if (tick > 2 && serverImage(about, box) != expected)
+            QFAIL(qPrintable(QStringLiteral("tick %1 is not on the X server when it ends").arg(tick)));
         const QImage drawing = about->grab(box).toImage();
         QVERIFY(text2->paintedFromTurn());
         QVERIFY(text2->paintedFromPicture());

@@ -5,7 +5,6 @@
 #include "windows/fonts.h"
 #include "windows/form1.h"
 #include "windows/program.h"
-#include "windows/scrollingline.h"
 #include "windows/twips.h"
 
 #include <QDesktopServices>
@@ -112,8 +111,7 @@ void frmAbout::Form_Load()
 void frmAbout::Timer1_Timer()
 {
     scrollText = scrollText.mid(1) + scrollText.left(1);
-    Text2->setText(scrollText);
-    Text2->setCursorPosition(0);
+    Text2->showLine(scrollText);
 }
 
 void frmAbout::cmdOK_Click()

@@ -2,9 +2,9 @@
 
 #include "windows/controls.h"
 #include "windows/formwindow.h"
+#include "windows/scrollingline.h"
 
 class Program;
-class QLineEdit;
 class QPlainTextEdit;
 class QTimer;
 
@@ -18,7 +18,7 @@ public:
     QLabel *picIcon;
     QLabel *lblTitle;
     QLabel *lblVersion;
-    QLineEdit *Text2;
+    ScrollingLineEdit *Text2;
     QPlainTextEdit *Text1;
     QLabel *Label2;
     ClickLabel *lblWebsite;

@@ -37,9 +37,13 @@ struct ScrollingLineEdit::Turn
     // Whether the line laid out without shaping has the same glyphs.
     bool sameUnshaped = false;
     // The contents of the box as drawn for each start, in grey, one band of
-    // rows a start; which starts have one; and for which drawing of the panel.
+    // rows a start; where a band goes in the box, and the rectangle it covers
+    // when that lies on whole pixels; which starts have one; and for which
+    // drawing of the panel.
     QImage pictures;
     int pictureTop = 0;
+    QPointF pictureAt;
+    QRect pictureRect;
     QList<bool> pictured;
     int picturesForPanel = -1;
     QRgb picturesColour = 0;
@@ -63,8 +67,35 @@ ScrollingLineEdit::ScrollingLineEdit(QWidget *parent) : QLineEdit(parent)
 
 ScrollingLineEdit::~ScrollingLineEdit() = default;
 
+void ScrollingLineEdit::showLine(const QString &line)
+{
+    // Outside its rows, every picture of the turn leaves the box as the empty
+    // panel draws it: a box that shows one needs only those rows drawn again.
+    const QRect rows = turn && lastPaintFromPicture ? turn->pictureRect : QRect();
+    if (rows.isNull() || !isVisible() || !updatesEnabled()) {
+        setText(line);
+        setCursorPosition(0);
+        return;
+    }
+    // QLineEdit asks for the whole box to be drawn after each change, in
+    // another round of the event loop. The attribute drops those requests;
+    // setUpdatesEnabled(true) would make one more of its own.
+    const bool wasUnshaped = unshaped;
+    setAttribute(Qt::WA_UpdatesDisabled);
+    setText(line);
+    setCursorPosition(0);
+    setAttribute(Qt::WA_UpdatesDisabled, false);
+    const int start = turn && unshaped == wasUnshaped ? startInTurn(line) : -1;
+    if (start >= 0 && turn->pictured.at(start) && turn->pictureRect == rows)
+        repaint(rows);
+    else
+        update();
+}
+
 void ScrollingLineEdit::paintEvent(QPaintEvent *event)
 {
+    if (paintPictureRows(event->region()))
+        return;
     lastPaintFromPicture = false;
     lastPaintFromTurn = paintTurn();
     if (!lastPaintFromTurn)
@@ -145,6 +176,23 @@ void ScrollingLineEdit::setUnshaped(bool on)
     unshaped = on;
 }
 
+bool ScrollingLineEdit::paintPictureRows(const QRegion &region)
+{
+    // Only the rows of a turn's picture, in a box that shows another turn.
+    if (!lastPaintFromPicture || !turn || turn->pictureRect.isNull()
+        || !turn->pictureRect.contains(region.boundingRect()) || turn->ratio != devicePixelRatioF()
+        || !showsLineFromItsStart())
+        return false;
+    const int start = startInTurn(text());
+    if (start < 0)
+        return false;
+    QPainter painter(this);
+    if (!drawPicture(painter, start))
+        return false;
+    turn->lastStart = start;
+    return true;
+}
+
 bool ScrollingLineEdit::showsLineFromItsStart() const
 {
     // No cursor, selection or input method text to draw, nothing but the text
@@ -178,7 +226,7 @@ bool ScrollingLineEdit::paintTurn()
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
     if (turn->picturesForPanel != panelDrawings || turn->picturesColour != palette().text().color().rgba())
         drawPictures(contents);
-    lastPaintFromPicture = drawPicture(painter, contents, start);
+    lastPaintFromPicture = drawPicture(painter, start);
     if (!lastPaintFromPicture)
         drawLine(painter, contents, start);
     turn->lastStart = start;
@@ -401,6 +449,7 @@ void ScrollingLineEdit::drawPictures(const QRect &contents)
     turn->picturesForPanel = panelDrawings;
     turn->picturesColour = palette().text().color().rgba();
     turn->pictures = QImage();
+    turn->pictureRect = QRect();
     turn->pictured.clear();
     const qreal ratio = turn->ratio;
     const QRect band(contents.topLeft() * ratio, contents.size() * ratio);
@@ -436,6 +485,9 @@ void ScrollingLineEdit::drawPictures(const QRect &contents)
     turn->pictures = QImage(band.width(), rows * turn->length, QImage::Format_Grayscale8);
     turn->pictures.setDevicePixelRatio(ratio);
     turn->pictureTop = top;
+    turn->pictureAt = QPointF(contents.x(), contents.y() + top / ratio);
+    const QRectF covered(turn->pictureAt, QSizeF(contents.width(), rows / ratio));
+    turn->pictureRect = covered == QRectF(covered.toRect()) ? covered.toRect() : QRect();
     turn->pictured.fill(false, turn->length);
     for (int start = 0; start < turn->length; ++start) {
         draw(start, Qt::white);
@@ -444,7 +496,7 @@ void ScrollingLineEdit::drawPictures(const QRect &contents)
     }
 }
 
-bool ScrollingLineEdit::drawPicture(QPainter &painter, const QRect &contents, int start)
+bool ScrollingLineEdit::drawPicture(QPainter &painter, int start)
 {
     if (turn->pictures.isNull() || !turn->pictured.at(start))
         return false;
@@ -455,7 +507,7 @@ bool ScrollingLineEdit::drawPicture(QPainter &painter, const QRect &contents, in
         || !whole(device.dx()) || !whole(device.dy()))
         return false;
     const int rows = turn->pictures.height() / turn->length;
-    painter.drawImage(QPointF(contents.x(), contents.y() + turn->pictureTop / turn->ratio), turn->pictures,
+    painter.drawImage(turn->pictureAt, turn->pictures,
                       QRectF(0, start * rows, turn->pictures.width(), rows));
     return true;
 }

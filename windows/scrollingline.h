@@ -13,7 +13,8 @@
 // written twice, laid out once, instead of laying out and drawing the whole
 // line for every turn; where the drawing is grey, as black text on white is,
 // it keeps each turn's contents as a picture of a byte a pixel and copies
-// that instead. Meanwhile the line edit lays out each turn without text
+// that instead, drawing the next turn at once and only in the rows of the
+// text. Meanwhile the line edit lays out each turn without text
 // shaping, where that gives the very same glyphs. The pixels are QLineEdit's
 // own: it compares the drawings once for each new line and falls back to
 // QLineEdit's paint when they differ. Its text stays the real one; typing and
@@ -23,6 +24,11 @@ class ScrollingLineEdit : public QLineEdit
 public:
     explicit ScrollingLineEdit(QWidget *parent = nullptr);
     ~ScrollingLineEdit() override;
+
+    // Shows the line from its beginning, as setText() and setCursorPosition(0)
+    // do. While the box copies its turns from pictures, the next turn is drawn
+    // at once, and only in the rows the text takes.
+    void showLine(const QString &line);
 
     // Whether the last paint drew the line from the laid-out turn.
     bool paintedFromTurn() const { return lastPaintFromTurn; }
@@ -40,6 +46,7 @@ protected:
 private:
     struct Turn;
 
+    bool paintPictureRows(const QRegion &region);
     bool showsLineFromItsStart() const;
     bool paintTurn();
     int startInTurn(const QString &text) const;
@@ -49,7 +56,7 @@ private:
     void drawLine(QPainter &painter, const QRect &contents, int start);
     std::pair<int, int> rowsOfText(int height) const;
     void drawPictures(const QRect &contents);
-    bool drawPicture(QPainter &painter, const QRect &contents, int start);
+    bool drawPicture(QPainter &painter, int start);
     QFont shapedFont() const;
     void followText(const QString &text);
     void setUnshaped(bool on);
