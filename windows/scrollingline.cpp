@@ -41,7 +41,6 @@ struct ScrollingLineEdit::Turn
     // when that lies on whole pixels; which starts have one; and for which
     // drawing of the panel.
     QImage pictures;
-    int pictureTop = 0;
     QPointF pictureAt;
     QRect pictureRect;
     QList<bool> pictured;
@@ -86,7 +85,7 @@ void ScrollingLineEdit::showLine(const QString &line)
     setCursorPosition(0);
     setAttribute(Qt::WA_UpdatesDisabled, false);
     const int start = turn && unshaped == wasUnshaped ? startInTurn(line) : -1;
-    if (start >= 0 && turn->pictured.at(start) && turn->pictureRect == rows)
+    if (start >= 0 && turn->pictured.at(start))
         repaint(rows);
     else
         update();
@@ -484,7 +483,6 @@ void ScrollingLineEdit::drawPictures(const QRect &contents)
 
     turn->pictures = QImage(band.width(), rows * turn->length, QImage::Format_Grayscale8);
     turn->pictures.setDevicePixelRatio(ratio);
-    turn->pictureTop = top;
     turn->pictureAt = QPointF(contents.x(), contents.y() + top / ratio);
     const QRectF covered(turn->pictureAt, QSizeF(contents.width(), rows / ratio));
     turn->pictureRect = covered == QRectF(covered.toRect()) ? covered.toRect() : QRect();
