@@ -2,17 +2,23 @@
 
 #include <QApplication>
 
-// The pictures, compiled in: loading them from files or resources would have
-// Qt try every image plugin first.
-#include "resources/flag16.xpm"
-#include "resources/flag32.xpm"
-#include "resources/flag64.xpm"
-#include "resources/hand.xpm"
-#include "resources/hand64.xpm"
+// The pictures, compiled in as pixels: loading them from files or resources
+// would have Qt try every image plugin first.
+#include "resources/flag16.h"
+#include "resources/flag32.h"
+#include "resources/flag64.h"
+#include "resources/hand.h"
+#include "resources/hand64.h"
 
 namespace {
 const char *const noSharedMemory = "QT_XCB_NO_MITSHM";
 bool noSharedMemorySetHere = false;
+
+template <class Picture> QPixmap pixmap(const Picture &picture)
+{
+    return QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(picture.pixels), picture.width, picture.height,
+                                     QImage::Format_ARGB32_Premultiplied));
+}
 }
 
 void prepareDisplayConnection()
@@ -48,10 +54,10 @@ QIcon flagIcon()
     // destroyed, so that nothing of it outlives the application object.
     static const QIcon *const icon = [] {
         auto *flag = new QIcon;
-        flag->addPixmap(QPixmap(flag16));
-        flag->addPixmap(QPixmap(flag32));
+        flag->addPixmap(pixmap(flag16));
+        flag->addPixmap(pixmap(flag32));
         // Twice the size, pixel for pixel, so that the flag stays sharp on dense screens.
-        flag->addPixmap(QPixmap(flag64));
+        flag->addPixmap(pixmap(flag64));
         return flag;
     }();
     return *icon;
@@ -63,6 +69,6 @@ QCursor handCursor()
     // pixels, so each picture carries its own fingertip: (12, 1) of the 32x32
     // hand, (24, 2) of the one drawn twice as large for dense screens.
     if (qApp->devicePixelRatio() > 1)
-        return QCursor(QPixmap(hand64), 24, 2);
-    return QCursor(QPixmap(hand), 12, 1);
+        return QCursor(pixmap(hand64), 24, 2);
+    return QCursor(pixmap(hand), 12, 1);
 }
