@@ -143,6 +143,9 @@ CommandLine parseCommandLine(const QStringList &arguments, const CommandLineText
 
 std::optional<int> runCommandLine(int argc, char *argv[])
 {
+    // The program's name alone opens the window: no texts to load, nothing to parse.
+    if (argc < 2)
+        return std::nullopt;
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
