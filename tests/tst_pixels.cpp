@@ -265,7 +265,7 @@ void TestPixels::scrollingLine()
     frmAbout *about = openAboutStopped(program);
     QVERIFY(about);
     QTRY_COMPARE(QApplication::focusWidget(), about->cmdOK);
-    auto *text2 = dynamic_cast<ScrollingLineEdit *>(about->Text2);
+    ScrollingLineEdit *text2 = about->Text2;
     QVERIFY(text2);
     PlainLine plain(about);
 
@@ -304,7 +304,7 @@ void TestPixels::focusedScrollingLine()
     Program program(finnishLocale());
     frmAbout *about = openAboutStopped(program);
     QVERIFY(about);
-    auto &text2 = dynamic_cast<ScrollingLineEdit &>(*about->Text2);
+    ScrollingLineEdit &text2 = *about->Text2;
     tick(about, 3);
     QVERIFY(text2.laysOutUnshaped());
     about->Text2->setFocus(Qt::OtherFocusReason);
@@ -343,7 +343,7 @@ void TestPixels::turningAfterALongerTypedText()
     Program program(finnishLocale());
     frmAbout *about = openAboutStopped(program);
     QVERIFY(about);
-    QLineEdit *text2 = about->Text2;
+    ScrollingLineEdit *text2 = about->Text2;
     click(text2);
     QTRY_COMPARE(QApplication::focusWidget(), text2);
 
@@ -357,7 +357,7 @@ void TestPixels::turningAfterALongerTypedText()
 
     PlainLine plain(about);
     QCOMPARE(about->grab(text2->geometry()).toImage(), plain.drawing(text2->text()));
-    QVERIFY(dynamic_cast<ScrollingLineEdit &>(*text2).paintedFromTurn());
+    QVERIFY(text2->paintedFromTurn());
     // A click lands on the letter drawn under it.
     const QPoint point(text2->width() / 2, text2->height() / 2);
     click(text2);
@@ -369,7 +369,7 @@ void TestPixels::textOutsideTheTurnIsShaped()
     Program program(finnishLocale());
     frmAbout *about = openAboutStopped(program);
     QVERIFY(about);
-    auto &text2 = dynamic_cast<ScrollingLineEdit &>(*about->Text2);
+    ScrollingLineEdit &text2 = *about->Text2;
     tick(about, 3);
     QVERIFY(text2.laysOutUnshaped());
 

@@ -390,9 +390,7 @@ bool onWholePixels(const QRect &rect, qreal ratio)
     return whole(rect.x() * ratio) && whole(rect.y() * ratio) && whole(rect.width() * ratio)
            && whole(rect.height() * ratio);
 }
-}
 
-namespace {
 // Copies the rows of a band from top to bottom as grey. False when a pixel
 // there is not grey, or when a row outside them differs from the empty box's.
 bool greyRows(const QImage &drawn, const QRect &band, const QImage &empty, int top, int bottom, uchar *grey,
