@@ -25,7 +25,8 @@ using Factors = QVarLengthArray<quint32, 8>;
 
 // Just what exact rounding of a quotient needs: an unsigned integer in base
 // 10^9, least significant limb first, with no leading zero limbs.
-class BigUnsigned {
+class BigUnsigned
+{
 public:
     explicit BigUnsigned(quint32 value = 0)
     {
@@ -124,7 +125,8 @@ void cancelCommonFactors(Factors &numerator, Factors &denominator)
 } // namespace
 
 // The rounding and the scaled fractions of the rule, kept in one place.
-struct MoneyArithmetic {
+struct MoneyArithmetic
+{
     // amount * product(numerator) * 10^exponent / product(denominator),
     // rounded to a whole number of cents, halves away from zero.
     static std::optional<Cents> rounded(const ExactAmount &amount, Factors numerator, Factors denominator, int exponent)

@@ -24,14 +24,16 @@ QString unitText(Currency currency);
 
 // Why an index table file was refused. line is 1-based, 0 when the fault is
 // not on one line (the file cannot be opened or read, or it holds no year).
-struct IndexFileError {
+struct IndexFileError
+{
     enum Kind { CannotRead, Malformed, DuplicateYear, NotPositive, NoYears } kind = CannotRead;
     int line = 0;
 };
 
 // The cost-of-living index (1914:1-6 = 100), one value a year. 1914 is never
 // in it. Values are exact decimals; the built-in ones are whole points.
-class PriceIndex {
+class PriceIndex
+{
 public:
     // The table compiled into the program from
     // data/elinkustannusindeksi-1914.csv; nothing is read at start-up, and
@@ -60,7 +62,8 @@ public:
 private:
     friend struct MoneyArithmetic;
     // value = mantissa / 10^scale, mantissa below 10^9.
-    struct Entry {
+    struct Entry
+    {
         int year;
         quint32 mantissa;
         int scale;
@@ -77,7 +80,8 @@ private:
 // XDG_DATA_HOME is unset) when that file exists, else the built-in table. A
 // file that is refused leaves the built-in table in use; refusedPath and
 // error then say which file and why.
-struct IndexChoice {
+struct IndexChoice
+{
     PriceIndex index;
     QString refusedPath;
     std::optional<IndexFileError> error;
@@ -105,7 +109,8 @@ QString indexSourceText();
 // optional leading '-' or '+', digits with at most one decimal separator (the
 // locale's; a comma for the Finnish locale), at least one digit. No grouping,
 // no exponent. Nothing for anything else, or over 1000 characters.
-class ExactAmount {
+class ExactAmount
+{
 public:
     static std::optional<ExactAmount> read(const QString &text, const QLocale &locale);
     double toDouble() const;
@@ -121,7 +126,8 @@ private:
 
 // A result rounded to whole cents or pennies, halves away from zero, computed
 // exactly (no binary floating point anywhere on the way).
-class Cents {
+class Cents
+{
 public:
     // "7,62", "-0,50", "1234567,89": no grouping, two decimals, ASCII '-', the
     // given decimal separator.

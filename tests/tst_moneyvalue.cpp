@@ -32,7 +32,8 @@ bool writeFile(const QString &path, const QByteArray &content)
 }
 } // namespace
 
-class TestMoneyValue : public QObject {
+class TestMoneyValue : public QObject
+{
     Q_OBJECT
 
 private slots:
