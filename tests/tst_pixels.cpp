@@ -237,8 +237,7 @@ void TestPixels::firstFrame()
 
 void TestPixels::windowIcon()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     const QByteArray icon = serverProperty(program.form1(), "_NET_WM_ICON");
     QVERIFY(!icon.isEmpty());
     QVERIFY(matchesRecord(QStringLiteral("Form1._NET_WM_ICON"),
@@ -247,8 +246,7 @@ void TestPixels::windowIcon()
 
 void TestPixels::openedWindowsAreOnTop()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     click(form1->Check1);
     QVERIFY(QTest::qWaitForWindowExposed(program.loadedForm2()));
