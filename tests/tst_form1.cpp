@@ -18,7 +18,7 @@ template <class Button> bool drawnAs(Button *control, bool checked)
     plain.resize(control->size());
     plain.setChecked(checked);
     return plain.grab().toImage().convertToFormat(QImage::Format_RGB32)
-           == control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        == control->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // Whether nothing is drawn inside a label's border.
@@ -34,7 +34,7 @@ bool drawnEmpty(QWidget *label)
     }
     return true;
 }
-}
+} // namespace
 
 class TestForm1 : public QObject
 {
@@ -68,7 +68,7 @@ void TestForm1::startState()
 
     // The main window alone on the screen, titled for the task bar, with the
     // keyboard on the convert button.
-    QCOMPARE(viewableWindows(), QList<WId>{form1->winId()});
+    QCOMPARE(viewableWindows(), QList<WId> {form1->winId()});
     QCOMPARE(serverProperty(form1, "_NET_WM_NAME"), QByteArray("Kolikkomat               ver 1.2"));
     QCOMPARE(serverInputFocus(), form1->winId());
     QTRY_COMPARE(QApplication::focusWidget(), form1->Command14);
