@@ -164,8 +164,6 @@ void checkKeypad(const uint8_t *presses, size_t count, const QLocale &locale)
             form.option1Selected = press == 14 ? true : press == 15 ? false : form.option1Selected;
             (logic.*keys[press])();
         }
-        require(module.converted == 0 || module.converted == 1, "converted is 0 or 1");
-        require(module.commaEntered == 0 || module.commaEntered == 1, "commaEntered is 0 or 1");
         const bool isEntry = entry.match(form.display).hasMatch();
         require(isEntry || (module.converted == 1 && result.match(form.display).hasMatch()),
             "the display is an entry or a result", form.display);

@@ -1,26 +1,46 @@
 #pragma once
 
+#include "finnishlocale.h"
 #include "windows/application.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/frmabout.h"
 #include "windows/program.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 
-// The program with its main window shown and active, as at start-up, in the
-// Finnish number locale.
-inline QLocale finnishLocale()
-{
-    return QLocale(QLocale::Finnish, QLocale::Finland);
-}
-
+// The program with its main window shown and active, as at start-up.
 inline bool startAndWaitActive(Program &program)
 {
     program.start();
     return QTest::qWaitForWindowActive(program.form1());
+}
+
+// Declares `name`, the program started in the Finnish number locale with its
+// main window active, and fails the test function where it does not become so.
+#define START_PROGRAM(name)                                                                                            \
+    Program name(finnishLocale());                                                                                     \
+    QVERIFY(startAndWaitActive(name))
+
+// The text a control shows: its caption, or what its text box holds; empty
+// for a control that shows none.
+inline QString shownText(const QWidget *control)
+{
+    if (const auto *button = qobject_cast<const QAbstractButton *>(control))
+        return button->text();
+    if (const auto *label = qobject_cast<const QLabel *>(control))
+        return label->text();
+    if (const auto *line = qobject_cast<const QLineEdit *>(control))
+        return line->text();
+    if (const auto *text = qobject_cast<const QPlainTextEdit *>(control))
+        return text->toPlainText();
+    return {};
 }
 
 inline void click(QWidget *control, Qt::MouseButton button = Qt::LeftButton)

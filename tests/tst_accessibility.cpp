@@ -73,8 +73,7 @@ void TestAccessibility::everyControlHasAName_data()
 void TestAccessibility::everyControlHasAName()
 {
     QFETCH(QString, window);
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     QWidget *form = window == QLatin1String("Form1")   ? static_cast<QWidget *>(program.form1())
                     : window == QLatin1String("Form2") ? static_cast<QWidget *>(program.form2())
                                                        : static_cast<QWidget *>(program.about());
@@ -94,8 +93,7 @@ void TestAccessibility::everyControlHasAName()
 
 void TestAccessibility::displayReadsTheFigure()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     click(form1->Check1);
     for (QWidget *key : {static_cast<QWidget *>(form1->Command1), static_cast<QWidget *>(form1->Command11),
@@ -117,8 +115,7 @@ void TestAccessibility::displayReadsTheFigure()
 
 void TestAccessibility::displayChangesAreAnnounced()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
 
     QList<QObject *> events;

@@ -160,9 +160,7 @@ void TestCommandLine::answersWithoutDisplay()
 
 void TestCommandLine::versionIsTheApplications()
 {
-    const QString application = QApplication::applicationName() + QLatin1Char(' ') + QApplication::applicationVersion();
-    QCOMPARE(versionText(), application);
-    QCOMPARE(kolikkomat({"--version"}).out, (application + QLatin1Char('\n')).toUtf8());
+    QCOMPARE(kolikkomat({"--version"}).out, QByteArray("Kolikkomat " KOLIKKOMAT_EXPECTED_VERSION "\n"));
 }
 
 void TestCommandLine::convertsArguments()

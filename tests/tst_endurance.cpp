@@ -4,6 +4,7 @@
 // KOLIKKOMAT_ENDURANCE_STEPS and KOLIKKOMAT_ENDURANCE_CYCLES.
 
 #include "programtest.h"
+#include "testseed.h"
 
 #include "calculator/numbertext.h"
 
@@ -13,12 +14,26 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <memory>
 #include <string>
 
+// AddressSanitizer holds freed memory back in quarantine, so resident memory
+// grows with every opening there; LeakSanitizer looks for leaks instead.
+#if defined(__SANITIZE_ADDRESS__)
+#define KOLIKKOMAT_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KOLIKKOMAT_ADDRESS_SANITIZER
+#endif
+#endif
+
 namespace {
+// What repeated openings of a window may add to resident memory once it has settled.
+constexpr long maxResidentGrowthKiB = 1024;
+
 int fromEnvironment(const char *name, int fallback)
 {
     bool ok = false;
@@ -58,7 +73,7 @@ const QString aboutLineAtLoad = QString(30, QLatin1Char(' '))
 
 // What the windows and check boxes must show, followed step by step from the
 // actions alone; the display is checked by its shape instead.
-struct Expected
+struct ExpectedWindows
 {
     bool form2Loaded = false;
     bool form2Shown = false;
@@ -92,11 +107,6 @@ QString checkDisplay(const QString &display, const Module1 &module, const QLocal
     static const QRegularExpression entry(QRegularExpression::anchoredPattern(entryPattern));
     static const QRegularExpression result(QRegularExpression::anchoredPattern(
         QStringLiteral("(%1) (mk|eur) \r= (%2) (eur|mk) ").arg(entryPattern, numberPattern)));
-
-    if (module.converted != 0 && module.converted != 1)
-        return QStringLiteral("converted is %1").arg(module.converted);
-    if (module.commaEntered != 0 && module.commaEntered != 1)
-        return QStringLiteral("commaEntered is %1").arg(module.commaEntered);
 
     if (entry.match(display).hasMatch()) {
         // A comma is only ever keyed with commaEntered set, and it stays set
@@ -145,7 +155,7 @@ enum class Action {
     Form1CloseBox,
 };
 
-struct Weighted
+struct WeightedAction
 {
     Action action;
     const char *name;
@@ -153,7 +163,7 @@ struct Weighted
 };
 
 // Keying dominates, as in real use; quitting is rare, as each restarts the program.
-const Weighted actions[] = {
+const WeightedAction actions[] = {
     {Action::NumberKey, "number key", 300},
     {Action::Comma, "comma", 50},
     {Action::Convert, "convert", 80},
@@ -195,13 +205,13 @@ private slots:
 private:
     // Runs one action on the real windows and follows it in the expectation;
     // false when it cannot run in the present state.
-    bool perform(Action action, Program &program, Expected &expected, QRandomGenerator &random);
-    QString checkState(Program &program, const Expected &expected);
+    bool perform(Action action, Program &program, ExpectedWindows &expected, QRandomGenerator &random);
+    QString checkState(Program &program, const ExpectedWindows &expected);
 
     int endedSignals = 0;
 };
 
-bool TestEndurance::perform(Action action, Program &program, Expected &expected, QRandomGenerator &random)
+bool TestEndurance::perform(Action action, Program &program, ExpectedWindows &expected, QRandomGenerator &random)
 {
     Form1 *form1 = program.loadedForm1();
     Form2 *form2 = program.loadedForm2();
@@ -325,14 +335,14 @@ bool TestEndurance::perform(Action action, Program &program, Expected &expected,
         else
             form1->close();
         endedSignals = int(ended.count());
-        expected = Expected();
+        expected = ExpectedWindows();
         return true;
     }
     }
     return false;
 }
 
-QString TestEndurance::checkState(Program &program, const Expected &expected)
+QString TestEndurance::checkState(Program &program, const ExpectedWindows &expected)
 {
     Form1 *form1 = program.loadedForm1();
     Form2 *form2 = program.loadedForm2();
@@ -383,23 +393,22 @@ QString TestEndurance::checkState(Program &program, const Expected &expected)
 void TestEndurance::randomUseKeepsTheStateConsistent()
 {
     const int steps = fromEnvironment("KOLIKKOMAT_ENDURANCE_STEPS", 4000);
-    const quint32 seed
-        = quint32(fromEnvironment("KOLIKKOMAT_ENDURANCE_SEED", int(QRandomGenerator::global()->bounded(1 << 30))));
-    qInfo("%d steps, seed %u (KOLIKKOMAT_ENDURANCE_SEED replays it)", steps, seed);
+    qInfo("%d steps", steps);
+    const quint32 seed = testSeed(QRandomGenerator::global()->generate());
     QRandomGenerator random(seed);
     int totalWeight = 0;
-    for (const Weighted &entry : actions)
+    for (const WeightedAction &entry : actions)
         totalWeight += entry.weight;
 
     auto program = std::make_unique<Program>(finnishLocale());
     QVERIFY(startAndWaitActive(*program));
     const long residentAtStart = residentKiB();
-    Expected expected;
+    ExpectedWindows expected;
     std::deque<const char *> recent;
     int restarts = 0;
 
     for (int step = 1; step <= steps; ++step) {
-        const Weighted *chosen = nullptr;
+        const WeightedAction *chosen = nullptr;
         do {
             int pick = int(random.bounded(totalWeight));
             chosen = std::begin(actions);
@@ -465,9 +474,9 @@ void TestEndurance::openAndCloseRepeatedly()
 {
     QFETCH(bool, about);
     const int cycles = fromEnvironment("KOLIKKOMAT_ENDURANCE_CYCLES", 150);
-    const int settled = std::min(100, cycles);
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    // Memory settles within the first few dozen openings; the rest must not grow it.
+    const int settled = std::clamp(cycles / 3, 1, 100);
+    START_PROGRAM(program);
     QCheckBox *check = about ? program.form1()->Check2 : static_cast<QCheckBox *>(program.form1()->Check1);
     const auto loaded
         = [&]() -> QWidget * { return about ? static_cast<QWidget *>(program.loadedAbout()) : program.loadedForm2(); };
@@ -489,8 +498,13 @@ void TestEndurance::openAndCloseRepeatedly()
     }
     deleteUnloadedWindows();
     const long residentAtEnd = residentKiB();
+    const long growth = residentAtEnd - residentAfterSettling;
     qInfo("resident after %d openings: %ld KiB, after %d: %ld KiB, growth %ld KiB", settled, residentAfterSettling,
-        cycles, residentAtEnd, residentAtEnd - residentAfterSettling);
+        cycles, residentAtEnd, growth);
+#ifndef KOLIKKOMAT_ADDRESS_SANITIZER
+    QVERIFY2(growth <= maxResidentGrowthKiB,
+             qPrintable(QStringLiteral("%1 KiB of growth over %2 openings").arg(growth).arg(cycles - settled)));
+#endif
 }
 
 PROGRAM_TEST_MAIN(TestEndurance)

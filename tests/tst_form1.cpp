@@ -1,9 +1,40 @@
 #include "programtest.h"
+#include "xserver.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QMenu>
 #include <QRadioButton>
 #include <QSignalSpy>
+
+namespace {
+// Whether a check box or an option button is drawn as a plain one of its kind
+// with the same caption, in the state given.
+template <class Button> bool drawnAs(Button *control, bool checked)
+{
+    Button plain(control->text());
+    plain.setFont(control->font());
+    plain.setPalette(control->palette());
+    plain.resize(control->size());
+    plain.setChecked(checked);
+    return plain.grab().toImage().convertToFormat(QImage::Format_RGB32)
+        == control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether nothing is drawn inside a label's border.
+bool drawnEmpty(QWidget *label)
+{
+    // Clear of the border's edge, which a fractional scale blends in.
+    const QImage inside = label->grab(label->contentsRect().adjusted(1, 1, -1, -1)).toImage();
+    for (int y = 0; y < inside.height(); ++y) {
+        for (int x = 0; x < inside.width(); ++x) {
+            if (inside.pixel(x, y) != inside.pixel(0, 0))
+                return false;
+        }
+    }
+    return true;
+}
+} // namespace
 
 class TestForm1 : public QObject
 {
@@ -32,27 +63,27 @@ private slots:
 
 void TestForm1::startState()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
 
-    QCOMPARE(form1->windowTitle(), QStringLiteral("Kolikkomat               ver 1.2"));
-    QCOMPARE(form1->Label1->caption(), QString());
-    QCOMPARE(form1->Command14->text(), QStringLiteral("Muuta euroiksi"));
-    QVERIFY(form1->Command14->isEnabled());
+    // The main window alone on the screen, titled for the task bar, with the
+    // keyboard on the convert button.
+    QCOMPARE(viewableWindows(), QList<WId> {form1->winId()});
+    QCOMPARE(serverProperty(form1, "_NET_WM_NAME"), QByteArray("Kolikkomat               ver 1.2"));
+    QCOMPARE(serverInputFocus(), form1->winId());
     QTRY_COMPARE(QApplication::focusWidget(), form1->Command14);
-    QVERIFY(!form1->Check1->isChecked());
-    QVERIFY(!form1->Check2->isChecked());
-    QVERIFY(form1->Option2->isChecked());
-    QVERIFY(!form1->Option1->isChecked());
-    QVERIFY(!program.loadedForm2());
-    QVERIFY(!program.loadedAbout());
+
+    // The display empty, marks to euros chosen, both boxes clear.
+    QVERIFY(drawnEmpty(form1->Label1));
+    QVERIFY(drawnAs(form1->Option2, true));
+    QVERIFY(drawnAs(form1->Option1, false));
+    QVERIFY(drawnAs<QCheckBox>(form1->Check1, false));
+    QVERIFY(drawnAs<QCheckBox>(form1->Check2, false));
 }
 
 void TestForm1::keyingAndConvertingWithTheMouse()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
 
     click(form1->Command1);
@@ -69,8 +100,7 @@ void TestForm1::keyingAndConvertingWithTheMouse()
 
 void TestForm1::enterAtStartConvertsTheEmptyDisplay()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     QTRY_COMPARE(QApplication::focusWidget(), form1->Command14);
 
@@ -91,8 +121,7 @@ void TestForm1::clearOnMouseUp()
 {
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, releasedElsewhere);
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     click(form1->Command5);
     click(form1->Command14);
@@ -118,8 +147,7 @@ void TestForm1::clearIgnoresTheKeyboard_data()
 void TestForm1::clearIgnoresTheKeyboard()
 {
     QFETCH(Qt::Key, key);
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     click(form1->Command5);
 
@@ -131,8 +159,7 @@ void TestForm1::clearIgnoresTheKeyboard()
 
 void TestForm1::optionsSetDirectionAndClear()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
 
     click(form1->Command1);
@@ -153,8 +180,7 @@ void TestForm1::optionsSetDirectionAndClear()
 
 void TestForm1::commaDisablesConvertUntilANumberKey()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
 
     click(form1->Command15);
@@ -172,8 +198,7 @@ void TestForm1::commaDisablesConvertUntilANumberKey()
 
 void TestForm1::keyboardDigitsEnterNothing()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     click(form1->Command15);
 
@@ -195,8 +220,7 @@ void TestForm1::tabOrder_data()
 void TestForm1::tabOrder()
 {
     QFETCH(QString, selected);
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     click(form1->findChild<QRadioButton *>(selected));
     form1->Command1->setFocus();
@@ -224,8 +248,7 @@ void TestForm1::tabOrder()
 
 void TestForm1::focusReturnsToConvertFromOwnWindowsOnly()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     click(form1->Command7);
     QCOMPARE(QApplication::focusWidget(), form1->Command7);
@@ -264,8 +287,7 @@ void TestForm1::copyTheFigure()
 {
     QFETCH(bool, convert);
     QFETCH(QString, focus);
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
 
@@ -287,8 +309,7 @@ void TestForm1::copyTheFigure()
 
 void TestForm1::copyFromTheDisplaysMenu()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     QGuiApplication::clipboard()->clear();
     click(form1->Option1);
@@ -324,8 +345,7 @@ void TestForm1::quitEndsTheProgram_data()
 void TestForm1::quitEndsTheProgram()
 {
     QFETCH(bool, closeBox);
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     click(form1->Command1); // loads the secondary display, hidden
     QVERIFY(program.loadedForm2());

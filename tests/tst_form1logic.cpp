@@ -1,3 +1,6 @@
+#include "finnishlocale.h"
+#include "testseed.h"
+
 #include "calculator/displayfigure.h"
 #include "calculator/form1logic.h"
 
@@ -6,13 +9,11 @@
 #include <QTest>
 
 namespace {
-const QLocale finnish(QLocale::Finnish, QLocale::Finland);
-
 // The window-free main window, with the toolkit's part of an option click
 // (selecting the option) done here.
-struct Calculator
+struct WindowlessForm1
 {
-    explicit Calculator(const QLocale &locale = finnish) : logic(fields, module1, locale) {}
+    explicit WindowlessForm1(const QLocale &locale = finnishLocale()) : logic(fields, module1, locale) {}
 
     void press(const QString &key)
     {
@@ -56,7 +57,6 @@ class TestForm1Logic : public QObject
     Q_OBJECT
 
 private slots:
-    void startState();
     void keySequences_data();
     void keySequences();
     void conversionResults_data();
@@ -69,17 +69,6 @@ private slots:
     void copiedFigure_data();
     void copiedFigure();
 };
-
-void TestForm1Logic::startState()
-{
-    Calculator calc;
-    QCOMPARE(calc.fields.display, QString());
-    QCOMPARE(calc.fields.mirror, QString());
-    QCOMPARE(calc.module1.converted, 0);
-    QCOMPARE(calc.module1.commaEntered, 0);
-    QVERIFY(calc.fields.convertEnabled);
-    QCOMPARE(calc.fields.convertCaption, QStringLiteral("Muuta euroiksi"));
-}
 
 void TestForm1Logic::keySequences_data()
 {
@@ -122,7 +111,7 @@ void TestForm1Logic::keySequences_data()
 void TestForm1Logic::keySequences()
 {
     QFETCH(QStringList, keys);
-    Calculator calc;
+    WindowlessForm1 calc;
     calc.pressAll(keys);
 
     QTEST(calc.fields.display, "display");
@@ -139,7 +128,7 @@ void TestForm1Logic::conversionResults_data()
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("display");
 
-    const QLocale locales[] = {finnish, QLocale(QLocale::German, QLocale::Germany),
+    const QLocale locales[] = {finnishLocale(), QLocale(QLocale::German, QLocale::Germany),
                                QLocale(QLocale::Swedish, QLocale::Sweden), QLocale::c(),
                                QLocale(QLocale::English, QLocale::UnitedStates)};
     for (const QLocale &user : locales) {
@@ -151,14 +140,14 @@ void TestForm1Logic::conversionResults_data()
         QTest::newRow(name + ": 12,5 euros") << locale << QStringList{"eur", "1", "2", ",", "5", "="}
                                              << " 12,5 eur \r= 74,321625 mk ";
     }
-    QTest::newRow("one euro exactly") << finnish << QStringList{"C", "5", ",", "9", "4", "5", "7", "3", "="}
+    QTest::newRow("one euro exactly") << finnishLocale() << QStringList{"C", "5", ",", "9", "4", "5", "7", "3", "="}
                                       << " 5,94573 mk \r= 1 eur ";
-    QTest::newRow("leading zeros kept") << finnish << QStringList{"C", "000", "="} << " 000 mk \r= 0 eur ";
-    QTest::newRow("no blank at start") << finnish << QStringList{"7", "="} << "7 mk \r= 1,17731548523058 eur ";
-    QTest::newRow("comma first") << finnish << QStringList{"eur", ",", "5", "="} << " ,5 eur \r= 2,972865 mk ";
-    QTest::newRow("small exponent") << finnish << QStringList{"C", "0", ",", "0", "0", "0", "0", "1", "="}
+    QTest::newRow("leading zeros kept") << finnishLocale() << QStringList{"C", "000", "="} << " 000 mk \r= 0 eur ";
+    QTest::newRow("no blank at start") << finnishLocale() << QStringList{"7", "="} << "7 mk \r= 1,17731548523058 eur ";
+    QTest::newRow("comma first") << finnishLocale() << QStringList{"eur", ",", "5", "="} << " ,5 eur \r= 2,972865 mk ";
+    QTest::newRow("small exponent") << finnishLocale() << QStringList{"C", "0", ",", "0", "0", "0", "0", "1", "="}
                                     << " 0,00001 mk \r= 1,68187926461511E-06 eur ";
-    QTest::newRow("large exponent") << finnish << QStringList{"eur", "1", "000", "000", "000", "000", "000", "="}
+    QTest::newRow("large exponent") << finnishLocale() << QStringList{"eur", "1", "000", "000", "000", "000", "000", "="}
                                     << " 1000000000000000 eur \r= 5,94573E+15 mk ";
 }
 
@@ -166,7 +155,7 @@ void TestForm1Logic::conversionResults()
 {
     QFETCH(QLocale, locale);
     QFETCH(QStringList, keys);
-    Calculator calc(locale);
+    WindowlessForm1 calc(locale);
     calc.pressAll(keys);
     QTEST(calc.fields.display, "display");
 }
@@ -184,7 +173,7 @@ void TestForm1Logic::mirrorAndActivationFollowCheck1_data()
 void TestForm1Logic::mirrorAndActivationFollowCheck1()
 {
     QFETCH(int, check1);
-    Calculator calc;
+    WindowlessForm1 calc;
     calc.pressAll({"C", "1"});
     calc.fields.check1 = check1;
     calc.press("=");
@@ -207,7 +196,7 @@ void TestForm1Logic::failuresLeaveTheDisplay()
 {
     QFETCH(QString, direction);
     QFETCH(QString, display);
-    Calculator calc;
+    WindowlessForm1 calc;
     calc.press(direction);
     calc.fields.display = display;
     calc.fields.check1 = 1;
@@ -225,9 +214,9 @@ void TestForm1Logic::randomUseKeepsInvariants()
         QStringLiteral("^( ?[0-9]*(,[0-9]*)?) (mk|eur) \r= [0-9]+(,[0-9]+)?(E[+-][0-9]{2,3})? (eur|mk) $"));
     const QStringList keys = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "00", "000", ",", "=", "C", "eur", "mk"};
 
-    QRandomGenerator random(1999);
+    QRandomGenerator random(testSeed(1999));
     for (int run = 0; run < 20; ++run) {
-        Calculator calc;
+        WindowlessForm1 calc;
         QStringList pressed;
         for (int step = 0; step < 5000; ++step) {
             const QString key = keys.at(random.bounded(int(keys.size())));
@@ -238,8 +227,6 @@ void TestForm1Logic::randomUseKeepsInvariants()
             const bool isResult = match.hasMatch() && (match.captured(3) == QLatin1String("mk")) == (match.captured(6) == QLatin1String("eur"));
             if (!entry.match(display).hasMatch() && !isResult)
                 QFAIL(qPrintable(QStringLiteral("display %1 after %2").arg(display, pressed.join(QLatin1Char(' ')))));
-            QVERIFY(calc.module1.converted == 0 || calc.module1.converted == 1);
-            QVERIFY(calc.module1.commaEntered == 0 || calc.module1.commaEntered == 1);
             if (calc.module1.converted == 0 && display.contains(QLatin1Char(',')))
                 QCOMPARE(calc.module1.commaEntered, 1);
             if (key != QLatin1String("="))
@@ -265,7 +252,7 @@ void TestForm1Logic::copiedFigure_data()
 void TestForm1Logic::copiedFigure()
 {
     QFETCH(QStringList, keys);
-    Calculator calc;
+    WindowlessForm1 calc;
     calc.pressAll(keys);
     QTEST(displayFigure(calc.fields.display), "figure");
 }

@@ -58,8 +58,7 @@ private slots:
 
 void TestForm2::layout()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form2 *form2 = openForm2(program);
     QVERIFY(form2);
 
@@ -104,8 +103,7 @@ void TestForm2::checkingWithTheMouseShowsTheCurrentDisplay()
 {
     QFETCH(QList<QByteArray>, keys);
     QFETCH(QString, display);
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     for (const QByteArray &key : keys) {
         QWidget *control = form1->findChild<QWidget *>(QLatin1String(key));
@@ -133,8 +131,7 @@ void TestForm2::checkingWithTheMouseShowsTheCurrentDisplay()
 
 void TestForm2::everyKeyShowsAtOnce()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     Form2 *form2 = openForm2(program);
     QVERIFY(form2);
@@ -168,8 +165,7 @@ void TestForm2::conversionReachesForm2OnlyWhileChecked()
 {
     QFETCH(bool, open);
     QFETCH(QString, mirror);
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     if (open)
         QVERIFY(openForm2(program));
@@ -194,8 +190,7 @@ void TestForm2::poistaClosesAndClearsCheck1()
 {
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, releasedElsewhere);
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     click(form1->Command7);
     QPointer<Form2> form2 = openForm2(program);
@@ -236,8 +231,7 @@ void TestForm2::spaceOnCheck1OnlyTogglesTheMark()
 {
     QFETCH(bool, open);
     QFETCH(bool, keyedFirst);
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     if (keyedFirst)
         click(form1->Command3);
@@ -267,8 +261,7 @@ void TestForm2::closeBoxLeavesCheck1Checked_data()
 void TestForm2::closeBoxLeavesCheck1Checked()
 {
     QFETCH(bool, keyedSince);
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     click(form1->Command3);
     QPointer<Form2> closed = openForm2(program);
@@ -318,8 +311,7 @@ void TestForm2::mouseUpWithTheValueUnchanged()
     QFETCH(bool, checked);
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, releasedElsewhere);
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     click(form1->Command6);
     if (checked) {
@@ -366,8 +358,7 @@ void TestForm2::keysOnPoistaNeverCloseIt()
 {
     QFETCH(Qt::Key, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     click(form1->Command1);
     Form2 *form2 = openForm2(program);
@@ -407,8 +398,7 @@ void TestForm2::quittingUnloadsForm2_data()
 void TestForm2::quittingUnloadsForm2()
 {
     QFETCH(bool, closeBox);
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     QPointer<Form2> form2 = openForm2(program);
     QVERIFY(form2);

@@ -67,19 +67,6 @@ frmAbout *openAbout(Program &program)
     click(program.form1()->Check2);
     return program.loadedAbout();
 }
-
-QString shownText(const QWidget *control)
-{
-    if (const auto *label = qobject_cast<const QLabel *>(control))
-        return label->text();
-    if (const auto *button = qobject_cast<const QAbstractButton *>(control))
-        return button->text();
-    if (const auto *line = qobject_cast<const QLineEdit *>(control))
-        return line->text();
-    if (const auto *text = qobject_cast<const QPlainTextEdit *>(control))
-        return text->toPlainText();
-    return QStringLiteral("(no text)");
-}
 }
 
 void TestFrmAbout::cleanup()
@@ -100,8 +87,7 @@ void TestFrmAbout::check2OpensAndCloses_data()
 void TestFrmAbout::check2OpensAndCloses()
 {
     QFETCH(QString, way);
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     QCheckBox *check2 = form1->Check2;
     QVERIFY(!program.loadedAbout());
@@ -154,8 +140,7 @@ void TestFrmAbout::okClosesAndClearsCheck2()
 {
     QFETCH(QString, focus);
     QFETCH(int, key);
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     QPointer<frmAbout> about = openAbout(program);
     QVERIFY(QTest::qWaitForWindowActive(about));
@@ -178,8 +163,7 @@ void TestFrmAbout::okClosesAndClearsCheck2()
 
 void TestFrmAbout::closeBoxLeavesCheck2Checked()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     QPointer<frmAbout> about = openAbout(program);
     QVERIFY(QTest::qWaitForWindowActive(about));
@@ -204,8 +188,7 @@ void TestFrmAbout::closeBoxLeavesCheck2Checked()
 
 void TestFrmAbout::quitUnloadsTheAboutWindow()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     QPointer<frmAbout> about = openAbout(program);
     QVERIFY(QTest::qWaitForWindowActive(about));
@@ -237,8 +220,7 @@ void TestFrmAbout::scrollingLine()
 {
     QFETCH(int, ticks);
     QFETCH(QString, line);
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     frmAbout *about = openAbout(program);
     QVERIFY(about);
     QCOMPARE(about->scrollText, blanks + message);
@@ -256,8 +238,7 @@ void TestFrmAbout::scrollingLine()
 
 void TestFrmAbout::everyOpeningScrollsAfresh()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     frmAbout *about = openAbout(program);
     QVERIFY(about);
@@ -290,8 +271,7 @@ void TestFrmAbout::everyOpeningScrollsAfresh()
 
 void TestFrmAbout::typingIntoTheTextBoxes()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     frmAbout *about = openAbout(program);
     QVERIFY(QTest::qWaitForWindowActive(about));
     QTRY_COMPARE(QApplication::focusWidget(), about->cmdOK);
@@ -338,8 +318,7 @@ void TestFrmAbout::linkOpensTheHomePage()
     QFETCH(QString, gesture);
     QFETCH(int, opened);
     QDesktopServices::setUrlHandler(webScheme(), &browser, "openUrl");
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     frmAbout *about = openAbout(program);
     QVERIFY(QTest::qWaitForWindowActive(about));
 
@@ -364,8 +343,7 @@ void TestFrmAbout::linkOpensTheHomePage()
 
 void TestFrmAbout::window()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     frmAbout *about = openAbout(program);
     QVERIFY(QTest::qWaitForWindowExposed(about));
 
@@ -415,8 +393,7 @@ void TestFrmAbout::controls()
     QFETCH(QString, name);
     QFETCH(QRect, twips);
     QFETCH(QString, text);
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     frmAbout *about = openAbout(program);
     QVERIFY(about);
 
@@ -430,8 +407,7 @@ void TestFrmAbout::controls()
 
 void TestFrmAbout::fontsAndColours()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     frmAbout *about = openAbout(program);
     QVERIFY(QTest::qWaitForWindowExposed(about));
 
@@ -458,8 +434,7 @@ void TestFrmAbout::fontsAndColours()
 
 void TestFrmAbout::etchedSeparator()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     frmAbout *about = openAbout(program);
     QVERIFY(QTest::qWaitForWindowExposed(about));
 
@@ -480,8 +455,7 @@ void TestFrmAbout::etchedSeparator()
 
 void TestFrmAbout::handPointer()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     frmAbout *about = openAbout(program);
     QVERIFY(about);
 
@@ -503,8 +477,7 @@ void TestFrmAbout::handPointer()
 
 void TestFrmAbout::drawsWithoutSharedMemory()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     frmAbout *about = openAbout(program);
     QVERIFY(QTest::qWaitForWindowExposed(about));
     about->Timer1_Timer();

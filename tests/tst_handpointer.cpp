@@ -62,26 +62,28 @@ private slots:
 
 void TestHandPointer::hotSpotIsTheFingertip()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     click(program.form1()->Check2);
     frmAbout *about = program.loadedAbout();
     QVERIFY(about);
     QVERIFY(QTest::qWaitForWindowExposed(about));
 
     QCursor::setPos(about->lblWebsite->mapToGlobal(about->lblWebsite->rect().center()));
-    // The large picture on dense screens, pixel for pixel.
-    const int size = qApp->devicePixelRatio() > 1 ? 64 : 32;
-    QTRY_COMPARE(serverCursor().size, QSize(size, size));
+    // The hand's own picture, as the X server holds it: a cursor theme's arrow
+    // can be just as large.
+    const QImage hand = handCursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QTRY_VERIFY(serverCursor().picture == hand);
 
     const CursorImage cursor = serverCursor();
-    const int scale = size / 32;
+    // The large picture on dense screens, pixel for pixel.
+    const int scale = qApp->devicePixelRatio() > 1 ? 2 : 1;
+    QCOMPARE(cursor.size, QSize(32, 32) * scale);
     QCOMPARE(cursor.hotSpot, QPoint(12, 1) * scale);
     QCOMPARE(cursor.hotSpot, fingertip(cursor.picture));
 
     // Away from the link the pointer is the arrow again.
     QCursor::setPos(about->mapToGlobal(about->Label2->geometry().center()));
-    QTRY_VERIFY(serverCursor().size != QSize(size, size) || serverCursor().hotSpot != cursor.hotSpot);
+    QTRY_VERIFY(serverCursor().picture != hand);
 }
 
 PROGRAM_TEST_MAIN(TestHandPointer)

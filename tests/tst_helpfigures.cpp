@@ -1,3 +1,5 @@
+#include "finnishlocale.h"
+
 #include "calculator/conversion.h"
 #include "help/helpfigures.h"
 
@@ -45,8 +47,7 @@ void TestHelpFigures::fillHelpFigures_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("expected");
 
-    const QLocale finnish(QLocale::Finnish, QLocale::Finland);
-    const QString hundredMarks = *convertAmount(QStringLiteral("100"), Direction::MarksToEuros, finnish);
+    const QString hundredMarks = *convertAmount(QStringLiteral("100"), Direction::MarksToEuros, finnishLocale());
     QTest::newRow("the program's figure") << "100 mk = {{euroiksi 100}} eur"
                                           << "100 mk = " + hundredMarks + " eur";
     QTest::newRow("rounded") << "<td>{{euroiksi 100 2}} €</td>"

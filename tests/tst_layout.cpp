@@ -25,15 +25,6 @@ int captionRoom(const QWidget *control)
     return control->contentsRect().width();
 }
 
-QString captionOf(const QWidget *control)
-{
-    if (const auto *button = qobject_cast<const QAbstractButton *>(control))
-        return button->text();
-    if (const auto *label = qobject_cast<const QLabel *>(control))
-        return label->text();
-    return {};
-}
-
 double expectedScale()
 {
     const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
@@ -141,7 +132,7 @@ void TestLayout::form1Controls()
     QVERIFY(control);
     QCOMPARE(control->parentWidget()->objectName(), container);
     QCOMPARE(control->geometry(), twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
-    QTEST(captionOf(control), "caption");
+    QTEST(shownText(control), "caption");
     QCOMPARE(control->font().pointSizeF(), points);
     QCOMPARE(control->font().bold(), bold);
 }
@@ -171,7 +162,9 @@ void TestLayout::captionsFit_data()
     for (QWidget *window : {static_cast<QWidget *>(program->form1()), static_cast<QWidget *>(program->form2()),
                             static_cast<QWidget *>(program->about())}) {
         for (QWidget *control : window->findChildren<QWidget *>()) {
-            if (!captionOf(control).trimmed().isEmpty() && !control->objectName().isEmpty())
+            // Captions: a text box's contents may scroll.
+            const bool captioned = qobject_cast<QAbstractButton *>(control) || qobject_cast<QLabel *>(control);
+            if (captioned && !shownText(control).trimmed().isEmpty() && !control->objectName().isEmpty())
                 QTest::newRow(qPrintable(window->objectName() + "." + control->objectName())) << control;
         }
     }
@@ -181,7 +174,7 @@ void TestLayout::captionsFit()
 {
     QFETCH(QWidget *, control);
     const QFontMetrics metrics(control->font());
-    const QStringList lines = captionOf(control).split(QLatin1Char('\n'));
+    const QStringList lines = shownText(control).split(QLatin1Char('\n'));
     for (const QString &line : lines)
         QVERIFY2(metrics.horizontalAdvance(line) <= captionRoom(control),
                  qPrintable(QStringLiteral("%1 needs %2 px, has %3")

@@ -2,6 +2,7 @@
 // start-up and scrolling work, and the scrolling line against a plain QLineEdit at every tick.
 // After an intended change of a drawing, KOLIKKOMAT_PRINT_PIXEL_HASHES=1 prints the hashes to put in pixelhashes.txt.
 #include "programtest.h"
+#include "xserver.h"
 
 #include "windows/scrollingline.h"
 
@@ -63,27 +64,6 @@ QImage serverImage(QWidget *window, const QRect &area = {})
 {
     const QRect rect = area.isNull() ? window->rect() : area;
     return window->screen()->grabWindow(window->winId(), rect.x(), rect.y(), rect.width(), rect.height()).toImage();
-}
-
-// A property of a window as the X server holds it, for the window manager and the task bar.
-QByteArray serverProperty(QWidget *window, const char *name)
-{
-    xcb_connection_t *connection = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, uint16_t(qstrlen(name)), name), nullptr),
-        &free);
-    if (!atom)
-        return {};
-    const std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, xcb_window_t(window->winId()), atom->atom,
-                                                XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
-                               nullptr),
-        &free);
-    if (!reply)
-        return {};
-    return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
-                      xcb_get_property_value_length(reply.get()));
 }
 
 // The program's windows in the X server's stacking order, bottom first.
@@ -237,8 +217,7 @@ void TestPixels::firstFrame()
 
 void TestPixels::windowIcon()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     const QByteArray icon = serverProperty(program.form1(), "_NET_WM_ICON");
     QVERIFY(!icon.isEmpty());
     QVERIFY(matchesRecord(QStringLiteral("Form1._NET_WM_ICON"),
@@ -247,8 +226,7 @@ void TestPixels::windowIcon()
 
 void TestPixels::openedWindowsAreOnTop()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     click(form1->Check1);
     QVERIFY(QTest::qWaitForWindowExposed(program.loadedForm2()));

@@ -1,5 +1,6 @@
 // Pictures of the three windows for the README, drawn by the program's own
 // widgets: screenshots <folder>
+#include "tests/finnishlocale.h"
 #include "windows/application.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
@@ -17,7 +18,7 @@ int main(int argc, char *argv[])
     configureApplication();
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
 
-    Program program(QLocale(QLocale::Finnish, QLocale::Finland));
+    Program program(finnishLocale());
     program.start();
     Form1 *form1 = program.form1();
     if (!QTest::qWaitForWindowExposed(form1))
