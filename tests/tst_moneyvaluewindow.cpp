@@ -8,21 +8,20 @@
 
 #include <QAccessible>
 #include <QClipboard>
-#include <QDir>
-#include <QFileInfo>
-#include <QRadioButton>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolTip>
 #include <QWindow>
 
-class TestMoneyValueWindow : public QObject
-{
+class TestMoneyValueWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -123,26 +122,54 @@ void TestMoneyValueWindow::typingAnswers_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("details");
 
-    const QString range = QStringLiteral(" Taulukossa ovat vuodet 1860–2025 paitsi 1914, jonka tiedot ovat puutteelliset.");
-    QTest::newRow("worked example") << "1970" << "5" << "2021" << "mk"
+    const QString range
+        = QStringLiteral(" Taulukossa ovat vuodet 1860–2025 paitsi 1914, jonka tiedot ovat puutteelliset.");
+    QTest::newRow("worked example") << "1970"
+                                    << "5"
+                                    << "2021"
+                                    << "mk"
                                     << "Vuoden 1970 5,00 mk vastaa vuonna 2021 7,62 €."
                                     << QStringLiteral("Elinkustannusindeksi: vuonna 1970 26\u00a0972, vuonna 2021 "
                                                       "244\u00a0417.\nHinnat muuttuivat 9,062-kertaisiksi (+806,2 %).\n"
                                                       "Keskimääräinen inflaatio vuosina 1970–2021: 4,4 % vuodessa.");
-    QTest::newRow("euros back into old marks") << "2021" << "7,62" << "1950" << "€"
-                                               << "Vuoden 2021 7,62 € vastaa vuonna 1950 183,34 vanhaa mk."
-                                               << QStringLiteral("Elinkustannusindeksi: vuonna 2021 244\u00a0417, vuonna "
-                                                                 "1950 9\u00a0891.\nHinnat muuttuivat 0,04047-kertaisiksi "
-                                                                 "(\u221296,0 %).\nKeskimääräinen inflaatio vuosina 1950–2021: "
-                                                                 "4,6 % vuodessa.");
-    QTest::newRow("1914") << "1914" << "5" << "2021" << "" << QStringLiteral("Vuotta 1914 ei voi käyttää.") + range << "";
-    QTest::newRow("before the table") << "1970" << "5" << "1859" << "mk"
-                                      << QStringLiteral("Vuotta 1859 ei ole taulukossa.") + range << "";
-    QTest::newRow("after the table") << "2026" << "5" << "2021" << "" << QStringLiteral("Vuotta 2026 ei ole taulukossa.") + range << "";
-    QTest::newRow("no year") << "" << "5" << "2021" << "" << QStringLiteral("Anna vuosi.") + range << "";
-    QTest::newRow("unreadable amount") << "1970" << "5,0,0" << "2021" << "mk"
-                                       << "Rahamäärää ei voi lukea. Kirjoita luku, esimerkiksi 4,50." << "";
-    QTest::newRow("empty amount") << "1950" << "" << "2021" << "vanhaa mk" << "" << "";
+    QTest::newRow("euros back into old marks")
+        << "2021"
+        << "7,62"
+        << "1950"
+        << "€"
+        << "Vuoden 2021 7,62 € vastaa vuonna 1950 183,34 vanhaa mk."
+        << QStringLiteral("Elinkustannusindeksi: vuonna 2021 244\u00a0417, vuonna "
+                          "1950 9\u00a0891.\nHinnat muuttuivat 0,04047-kertaisiksi "
+                          "(\u221296,0 %).\nKeskimääräinen inflaatio vuosina 1950–2021: "
+                          "4,6 % vuodessa.");
+    QTest::newRow("1914") << "1914"
+                          << "5"
+                          << "2021"
+                          << "" << QStringLiteral("Vuotta 1914 ei voi käyttää.") + range << "";
+    QTest::newRow("before the table") << "1970"
+                                      << "5"
+                                      << "1859"
+                                      << "mk" << QStringLiteral("Vuotta 1859 ei ole taulukossa.") + range << "";
+    QTest::newRow("after the table") << "2026"
+                                     << "5"
+                                     << "2021"
+                                     << "" << QStringLiteral("Vuotta 2026 ei ole taulukossa.") + range << "";
+    QTest::newRow("no year") << ""
+                             << "5"
+                             << "2021"
+                             << "" << QStringLiteral("Anna vuosi.") + range << "";
+    QTest::newRow("unreadable amount") << "1970"
+                                       << "5,0,0"
+                                       << "2021"
+                                       << "mk"
+                                       << "Rahamäärää ei voi lukea. Kirjoita luku, esimerkiksi 4,50."
+                                       << "";
+    QTest::newRow("empty amount") << "1950"
+                                  << ""
+                                  << "2021"
+                                  << "vanhaa mk"
+                                  << ""
+                                  << "";
 }
 
 void TestMoneyValueWindow::typingAnswers()
@@ -218,10 +245,22 @@ void TestMoneyValueWindow::theDisplaysMenuCarriesItsAmount_data()
     QTest::addColumn<QString>("fromYear");
     QTest::addColumn<QString>("answer");
 
-    QTest::newRow("marks as keyed") << false << false << "100" << "mk" << "2001" << "Vuoden 2001 100,00 mk vastaa vuonna 2025 25,56 €.";
-    QTest::newRow("marks, converted") << false << true << "100" << "mk" << "2001" << "Vuoden 2001 100,00 mk vastaa vuonna 2025 25,56 €.";
-    QTest::newRow("euros, converted") << true << true << "100" << "€" << "2025" << "Vuoden 2025 100,00 € vastaa vuonna 2025 100,00 €.";
-    QTest::newRow("nothing keyed") << true << false << "" << "€" << "2025" << "";
+    QTest::newRow("marks as keyed") << false << false << "100"
+                                    << "mk"
+                                    << "2001"
+                                    << "Vuoden 2001 100,00 mk vastaa vuonna 2025 25,56 €.";
+    QTest::newRow("marks, converted") << false << true << "100"
+                                      << "mk"
+                                      << "2001"
+                                      << "Vuoden 2001 100,00 mk vastaa vuonna 2025 25,56 €.";
+    QTest::newRow("euros, converted") << true << true << "100"
+                                      << "€"
+                                      << "2025"
+                                      << "Vuoden 2025 100,00 € vastaa vuonna 2025 100,00 €.";
+    QTest::newRow("nothing keyed") << true << false << ""
+                                   << "€"
+                                   << "2025"
+                                   << "";
 }
 
 void TestMoneyValueWindow::theDisplaysMenuCarriesItsAmount()
@@ -406,9 +445,12 @@ void TestMoneyValueWindow::refusedTableFileIsNamed()
     QFile::remove(path);
 
     const QString table = window->table->text().remove(QChar(0x200b));
-    QCOMPARE(table, QStringLiteral("Tiedostoa %1 ei käytetty: rivin 3 vuosi on jo aiemmin. "
-                                   "Taulukko: ohjelman oma, vuodet 1860–2025.").arg(path));
-    QCOMPARE(window->source->text(), QStringLiteral("Lähde: Tilastokeskus, elinkustannusindeksi 1914:1–6=100 (CC BY 4.0)"));
+    QCOMPARE(table,
+        QStringLiteral("Tiedostoa %1 ei käytetty: rivin 3 vuosi on jo aiemmin. "
+                       "Taulukko: ohjelman oma, vuodet 1860–2025.")
+            .arg(path));
+    QCOMPARE(
+        window->source->text(), QStringLiteral("Lähde: Tilastokeskus, elinkustannusindeksi 1914:1–6=100 (CC BY 4.0)"));
 }
 
 void TestMoneyValueWindow::nothingIsClipped()
@@ -427,11 +469,12 @@ void TestMoneyValueWindow::nothingIsClipped()
         for (QLabel *label : window->findChildren<QLabel *>()) {
             if (!label->isVisible())
                 continue;
-            const QSize needed = label->wordWrap() ? QSize(label->minimumSizeHint().width(), label->heightForWidth(label->width()))
-                                                   : label->sizeHint();
-            QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(),
-                     qPrintable(label->text()));
-            QVERIFY(window->rect().contains(label->geometry().translated(label->mapTo(window, QPoint()) - label->pos())));
+            const QSize needed = label->wordWrap()
+                ? QSize(label->minimumSizeHint().width(), label->heightForWidth(label->width()))
+                : label->sizeHint();
+            QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(), qPrintable(label->text()));
+            QVERIFY(
+                window->rect().contains(label->geometry().translated(label->mapTo(window, QPoint()) - label->pos())));
         }
         const QTextDocument *text = window->result->document();
         QVERIFY2(text->size().height() <= window->result->viewport()->height(), qPrintable(text->toPlainText()));

@@ -8,7 +8,9 @@
 
 #include <cmath>
 
-YearField::YearField(const QList<int> &years, QWidget *parent) : QLineEdit(parent), years(years)
+YearField::YearField(const QList<int> &years, QWidget *parent)
+    : QLineEdit(parent)
+    , years(years)
 {
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,6}")), this));
     // Room for a year and a little more, at any font size.
@@ -35,7 +37,8 @@ void YearField::keyPressEvent(QKeyEvent *event)
     setText(QString::number(next));
 }
 
-ResultField::ResultField(QWidget *parent) : QTextEdit(parent)
+ResultField::ResultField(QWidget *parent)
+    : QTextEdit(parent)
 {
     setReadOnly(true);
     setAcceptRichText(false);
@@ -44,8 +47,8 @@ ResultField::ResultField(QWidget *parent) : QTextEdit(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            &ResultField::fitHeight);
+    connect(
+        document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, &ResultField::fitHeight);
     fitHeight();
 }
 

@@ -7,8 +7,7 @@
 // A year typed freely, so that a year the table lacks can be refused with a
 // reason rather than silently changed. Up and Down step to the next year the
 // table has.
-class YearField final : public QLineEdit
-{
+class YearField final : public QLineEdit {
 public:
     YearField(const QList<int> &years, QWidget *parent);
 
@@ -22,8 +21,7 @@ private:
 // The answer, read-only but selectable, as tall as its text. A read-only text
 // field rather than a label: its text reaches a screen reader under its
 // accessible name. Ctrl+C with nothing selected copies the figure alone.
-class ResultField final : public QTextEdit
-{
+class ResultField final : public QTextEdit {
 public:
     explicit ResultField(QWidget *parent);
 

@@ -53,17 +53,18 @@ QString indexDetails(const PriceIndex &index, int from, int to, const QLocale &l
     const double percent = (ratio - 1) * 100;
     details += QStringLiteral("Hinnat muuttuivat %1-kertaisiksi (%2%3 %).\n")
                    .arg(locale.toString(ratio, 'g', 4), percent >= 0 ? QStringLiteral("+") : QString(),
-                        locale.toString(percent, 'f', 1));
+                       locale.toString(percent, 'f', 1));
     const int years = std::abs(to - from);
     if (years == 0)
         return details + QStringLiteral("Sama vuosi: ei inflaatiota.");
     const double earlier = index.points(std::min(from, to));
     const double later = index.points(std::max(from, to));
     const double inflation = (std::pow(later / earlier, 1.0 / years) - 1) * 100;
-    return details + QStringLiteral("Keskimääräinen inflaatio vuosina %1–%2: %3 % vuodessa.")
-                         .arg(std::min(from, to))
-                         .arg(std::max(from, to))
-                         .arg(locale.toString(inflation, 'f', 1));
+    return details
+        + QStringLiteral("Keskimääräinen inflaatio vuosina %1–%2: %3 % vuodessa.")
+              .arg(std::min(from, to))
+              .arg(std::max(from, to))
+              .arg(locale.toString(inflation, 'f', 1));
 }
 } // namespace
 
@@ -75,7 +76,7 @@ std::optional<int> yearOf(const QString &text)
 }
 
 MoneyValueAnswer answerMoneyValue(const PriceIndex &index, const QString &fromYear, const QString &toYear,
-                                  const QString &amount, const QLocale &locale)
+    const QString &amount, const QLocale &locale)
 {
     const std::optional<int> from = yearOf(fromYear);
     const std::optional<int> to = yearOf(toYear);
@@ -88,8 +89,8 @@ MoneyValueAnswer answerMoneyValue(const PriceIndex &index, const QString &fromYe
     const std::optional<ExactAmount> exact = ExactAmount::read(amount, locale);
     if (!exact)
         return {QStringLiteral("Rahamäärää ei voi lukea. Kirjoita luku, esimerkiksi 4") + locale.decimalPoint()
-                    + QStringLiteral("50."),
-                {}, {}};
+                + QStringLiteral("50."),
+            {}, {}};
     const std::optional<Cents> value = moneyValue(*exact, *from, *to, index);
     if (!value)
         return {QStringLiteral("Tulos on liian suuri kirjoitettavaksi."), {}, {}};

@@ -10,15 +10,14 @@
 // What the Rahanarvo window says for what the user has typed: the answer
 // sentence or why there is none, the figure that Ctrl+C copies, and the
 // index figures behind the answer.
-struct MoneyValueAnswer
-{
+struct MoneyValueAnswer {
     QString sentence;
     QString figure;
     QString details;
 };
 
 MoneyValueAnswer answerMoneyValue(const PriceIndex &index, const QString &fromYear, const QString &toYear,
-                                  const QString &amount, const QLocale &locale);
+    const QString &amount, const QLocale &locale);
 
 // A year as typed, or nothing when it is not a whole number.
 std::optional<int> yearOf(const QString &text);

@@ -25,7 +25,9 @@ QLabel *wrappedLabel(const QString &text, QWidget *parent)
 } // namespace
 
 MoneyValueWindow::MoneyValueWindow(const IndexChoice &choice, const QLocale &locale)
-    : QWidget(nullptr, Qt::Window), choice(choice), locale(locale)
+    : QWidget(nullptr, Qt::Window)
+    , choice(choice)
+    , locale(locale)
 {
     setObjectName(QStringLiteral("Rahanarvo"));
     setWindowTitle(QStringLiteral("Rahanarvo"));
@@ -129,7 +131,8 @@ void MoneyValueWindow::fill(const QString &amountText, int year)
 
 void MoneyValueWindow::answer()
 {
-    const MoneyValueAnswer answer = answerMoneyValue(choice.index, fromYear->text(), toYear->text(), amount->text(), locale);
+    const MoneyValueAnswer answer
+        = answerMoneyValue(choice.index, fromYear->text(), toYear->text(), amount->text(), locale);
     result->setAnswer(answer.sentence, answer.figure);
     details->setText(answer.details);
     details->setVisible(!answer.details.isEmpty());

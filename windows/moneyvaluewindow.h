@@ -15,8 +15,7 @@ class YearField;
 
 // "Rahanarvo": what an amount of one year's money is worth in another year's
 // money, by the cost-of-living index, with a chart of every year's value.
-class MoneyValueWindow final : public QWidget
-{
+class MoneyValueWindow final : public QWidget {
 public:
     MoneyValueWindow(const IndexChoice &choice, const QLocale &locale);
 

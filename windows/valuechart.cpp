@@ -9,7 +9,9 @@
 
 #include <cmath>
 
-ValueChart::ValueChart(const QLocale &locale, QWidget *parent) : QWidget(parent), locale(locale)
+ValueChart::ValueChart(const QLocale &locale, QWidget *parent)
+    : QWidget(parent)
+    , locale(locale)
 {
     setAccessibleName(QStringLiteral("Kaavio"));
     setFocusPolicy(Qt::TabFocus);
@@ -24,8 +26,8 @@ void ValueChart::setYearRange(int first, int last)
     update();
 }
 
-void ValueChart::setValues(const QList<QPair<int, double>> &newValues, std::optional<int> from,
-                           std::optional<int> to, const QString &newNote)
+void ValueChart::setValues(
+    const QList<QPair<int, double>> &newValues, std::optional<int> from, std::optional<int> to, const QString &newNote)
 {
     values.clear();
     // A logarithmic scale has no place for nothing or less.
@@ -38,8 +40,8 @@ void ValueChart::setValues(const QList<QPair<int, double>> &newValues, std::opti
     lowDecade = 0;
     highDecade = 1;
     if (!values.isEmpty()) {
-        const auto [low, high] = std::minmax_element(values.cbegin(), values.cend(),
-                                                     [](const auto &a, const auto &b) { return a.second < b.second; });
+        const auto [low, high] = std::minmax_element(
+            values.cbegin(), values.cend(), [](const auto &a, const auto &b) { return a.second < b.second; });
         lowDecade = int(std::floor(std::log10(low->second)));
         highDecade = std::max(lowDecade + 1, int(std::ceil(std::log10(high->second))));
     }
@@ -74,7 +76,8 @@ int ValueChart::xOfYear(int year) const
 int ValueChart::yearAt(int x) const
 {
     const QRect plot = plotArea();
-    const int year = firstYear + int(std::lround(double(x - plot.left()) * (lastYear - firstYear) / (plot.width() - 1)));
+    const int year
+        = firstYear + int(std::lround(double(x - plot.left()) * (lastYear - firstYear) / (plot.width() - 1)));
     return std::clamp(year, firstYear, lastYear);
 }
 
@@ -114,8 +117,11 @@ void ValueChart::drawAxes(QPainter &painter) const
             painter.setPen(palette().midlight().color());
             painter.drawLine(plot.left(), y, plot.right(), y);
             painter.setPen(palette().text().color());
-            const QRect label(0, y - metrics.height() / 2, plot.left() - metrics.averageCharWidth(), metrics.height());
-            painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, euroText(std::pow(10.0, decade), locale));
+            // The lowest label stays above the years' row.
+            const int top = std::min(y - metrics.height() / 2, plot.bottom() - metrics.height());
+            const QRect label(0, top, plot.left() - metrics.averageCharWidth(), metrics.height());
+            const QString value = locale.toString(std::pow(10.0, decade), 'f', std::max(0, -decade));
+            painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, value + QStringLiteral(" €"));
         }
     }
     const int yearWidth = metrics.horizontalAdvance(QStringLiteral("00000"));
@@ -128,7 +134,7 @@ void ValueChart::drawAxes(QPainter &painter) const
         const int x = xOfYear(year);
         painter.drawLine(x, plot.bottom(), x, plot.bottom() + metrics.averageCharWidth() / 2);
         painter.drawText(QRect(x - yearWidth, plot.bottom() + 1, 2 * yearWidth, metrics.lineSpacing()),
-                         Qt::AlignHCenter | Qt::AlignTop, QString::number(year));
+            Qt::AlignHCenter | Qt::AlignTop, QString::number(year));
     }
 }
 
@@ -165,8 +171,7 @@ void ValueChart::drawMarker(QPainter &painter, std::optional<int> year, const QC
     const int width = metrics.horizontalAdvance(label);
     const int left = std::clamp(x - width / 2, 0, std::max(0, this->width() - width));
     painter.setPen(colour);
-    painter.drawText(QRect(left, row * metrics.lineSpacing(), width, metrics.lineSpacing()), Qt::AlignCenter,
-                     label);
+    painter.drawText(QRect(left, row * metrics.lineSpacing(), width, metrics.lineSpacing()), Qt::AlignCenter, label);
     for (const auto &[valueYear, value] : values) {
         if (valueYear == *year) {
             painter.save();

@@ -9,8 +9,7 @@
 
 // What an amount is worth in euros in each year, on a logarithmic scale,
 // with the start and end years marked. Hovering shows a year's value.
-class ValueChart final : public QWidget
-{
+class ValueChart final : public QWidget {
 public:
     ValueChart(const QLocale &locale, QWidget *parent);
 
@@ -22,7 +21,7 @@ public:
     // A year that is nothing is not marked. The note stands in for a curve
     // that cannot be drawn.
     void setValues(const QList<QPair<int, double>> &values, std::optional<int> fromYear, std::optional<int> toYear,
-                   const QString &note);
+        const QString &note);
 
     // Where the year is drawn, in the chart's own coordinates.
     int xOfYear(int year) const;
