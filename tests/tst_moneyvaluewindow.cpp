@@ -37,6 +37,7 @@ private slots:
     void f1OpensTheHelpAtItsSection();
     void closingEndsOnlyAWindowOpenedAlone_data();
     void closingEndsOnlyAWindowOpenedAlone();
+    void upAndDownStepThroughTheTable();
     void lopetaClosesItToo();
     void chartMarksTheYears();
     void chartShowsAYearOnHover();
@@ -164,6 +165,11 @@ void TestMoneyValueWindow::typingAnswers_data()
                                        << "mk"
                                        << "Rahamäärää ei voi lukea. Kirjoita luku, esimerkiksi 4,50."
                                        << "";
+    QTest::newRow("too large") << "1860"
+                               << "1" + QString(40, QLatin1Char('0')) << "2025"
+                               << "vanhaa mk"
+                               << "Tulos on liian suuri kirjoitettavaksi."
+                               << "";
     QTest::newRow("empty amount") << "1950"
                                   << ""
                                   << "2021"
@@ -325,17 +331,18 @@ void TestMoneyValueWindow::f1OpensTheHelpAtItsSection()
 void TestMoneyValueWindow::closingEndsOnlyAWindowOpenedAlone_data()
 {
     QTest::addColumn<bool>("alone");
-    QTest::addColumn<bool>("escape");
-    QTest::newRow("alone, Esc") << true << true;
-    QTest::newRow("alone, close box") << true << false;
-    QTest::newRow("from the main window, Esc") << false << true;
-    QTest::newRow("from the main window, close box") << false << false;
+    QTest::addColumn<QString>("escapeFrom");
+    QTest::newRow("alone, Esc in Rahamäärä") << true << "amount";
+    QTest::newRow("alone, Esc in Tulos") << true << "result";
+    QTest::newRow("alone, close box") << true << "";
+    QTest::newRow("from the main window, Esc in a year") << false << "toYear";
+    QTest::newRow("from the main window, close box") << false << "";
 }
 
 void TestMoneyValueWindow::closingEndsOnlyAWindowOpenedAlone()
 {
     QFETCH(bool, alone);
-    QFETCH(bool, escape);
+    QFETCH(QString, escapeFrom);
     Program program(finnishLocale());
     QSignalSpy ended(&program, &Program::ended);
     if (!alone) {
@@ -348,15 +355,36 @@ void TestMoneyValueWindow::closingEndsOnlyAWindowOpenedAlone()
     QVERIFY(QTest::qWaitForWindowActive(window));
     QCOMPARE(program.loadedForm1() != nullptr, !alone);
 
-    if (escape)
+    if (!escapeFrom.isEmpty()) {
+        click(window->findChild<QWidget *>(escapeFrom));
         QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
-    else
+    } else {
         window->windowHandle()->close();
+    }
 
     QVERIFY(!program.loadedMoneyValue());
     QCOMPARE(ended.size(), alone ? 1 : 0);
     if (!alone)
         QTRY_VERIFY(program.form1()->isActiveWindow());
+}
+
+void TestMoneyValueWindow::upAndDownStepThroughTheTable()
+{
+    Program program(finnishLocale());
+    MoneyValueWindow *window = startAlone(program);
+    QVERIFY(window);
+    type(window->fromYear, QStringLiteral("1913"));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Up);
+    QCOMPARE(window->fromYear->text(), QStringLiteral("1915"));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+    QCOMPARE(window->fromYear->text(), QStringLiteral("1913"));
+    type(window->fromYear, QStringLiteral("1700"));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Up);
+    QCOMPARE(window->fromYear->text(), QStringLiteral("1860"));
+    type(window->fromYear, QStringLiteral("2025"));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Up);
+    QCOMPARE(window->fromYear->text(), QStringLiteral("2025"));
+    QCOMPARE(window->unit->text(), QStringLiteral("€"));
 }
 
 void TestMoneyValueWindow::lopetaClosesItToo()

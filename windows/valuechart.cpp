@@ -76,8 +76,8 @@ int ValueChart::xOfYear(int year) const
 int ValueChart::yearAt(int x) const
 {
     const QRect plot = plotArea();
-    const int year
-        = firstYear + int(std::lround(double(x - plot.left()) * (lastYear - firstYear) / (plot.width() - 1)));
+    const int year = firstYear
+        + int(std::lround(double(x - plot.left()) * (lastYear - firstYear) / std::max(1, plot.width() - 1)));
     return std::clamp(year, firstYear, lastYear);
 }
 
