@@ -143,6 +143,14 @@ void TestMoneyValueWindow::typingAnswers_data()
                           "1950 9\u00a0891.\nHinnat muuttuivat 0,04047-kertaisiksi "
                           "(\u221296,0 %).\nKeskimääräinen inflaatio vuosina 1950–2021: "
                           "4,6 % vuodessa.");
+    QTest::newRow("written out") << "1990"
+                                 << "+001,5"
+                                 << "1990"
+                                 << "mk"
+                                 << "Vuoden 1990 1,50 mk vastaa vuonna 1990 1,50 mk."
+                                 << QStringLiteral(
+                                        "Elinkustannusindeksi: vuonna 1990 151\u00a0246, vuonna 1990 151\u00a0246.\n"
+                                        "Hinnat muuttuivat 1-kertaisiksi (+0,0 %).\nSama vuosi: ei inflaatiota.");
     QTest::newRow("1914") << "1914"
                           << "5"
                           << "2021"

@@ -27,6 +27,8 @@ QString amountAsWritten(const QString &typed, const QLocale &locale)
     QString text = typed.trimmed();
     if (text.startsWith(QLatin1Char('+')))
         text.remove(0, 1);
+    static const QRegularExpression leadingZeros(QStringLiteral("^(-?)0+(?=[0-9])"));
+    text.replace(leadingZeros, QStringLiteral("\\1"));
     const QString point = locale.decimalPoint();
     const qsizetype at = text.indexOf(point);
     if (at < 0)
