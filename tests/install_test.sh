@@ -29,8 +29,13 @@ desktop=$usr/share/applications/$id.desktop
 metainfo=$usr/share/metainfo/$id.metainfo.xml
 [ -x "$usr/bin/kolikkomat" ] || fail "no executable /usr/bin/kolikkomat"
 if [ -f "$desktop" ]; then
-    exec_line=$(grep '^Exec=' "$desktop" || true)
-    [ -x "$usr/bin/${exec_line#Exec=}" ] || fail "$exec_line does not name the installed program"
+    # The launcher and each of its actions, such as Rahanarvo.
+    grep -q '^Exec=' "$desktop" || fail "the launcher has no Exec line"
+    while read -r exec_line; do
+        command=${exec_line#Exec=}
+        [ -x "$usr/bin/${command%% *}" ] || fail "$exec_line does not name the installed program"
+    done < <(grep '^Exec=' "$desktop")
+    grep -qx 'Exec=kolikkomat --rahanarvo' "$desktop" || fail "the launcher has no Rahanarvo action"
     grep -qx "Icon=$id" "$desktop" || fail "the launcher's icon is not $id"
     out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate exited with $?"
     [ -z "$out" ] || fail "desktop-file-validate reports: $out"

@@ -1,10 +1,12 @@
-// Pictures of the three windows for the README, drawn by the program's own
+// Pictures of the windows for the README, drawn by the program's own
 // widgets: screenshots <folder>
 #include "tests/finnishlocale.h"
 #include "windows/application.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/frmabout.h"
+#include "windows/moneyvaluefields.h"
+#include "windows/moneyvaluewindow.h"
 #include "windows/program.h"
 
 #include <QApplication>
@@ -30,10 +32,17 @@ int main(int argc, char *argv[])
     frmAbout *about = program.about();
     for (int tick = 0; tick < 40; ++tick)
         about->Timer1_Timer();
+    // Statistics Finland's own worked example.
+    program.openMoneyValue(QStringLiteral("5"), Direction::MarksToEuros);
+    MoneyValueWindow *moneyValue = program.loadedMoneyValue();
+    moneyValue->fromYear->setText(QStringLiteral("1970"));
+    moneyValue->toYear->setText(QStringLiteral("2021"));
+    moneyValue->amount->deselect();
     QTest::qWait(300);
 
     const bool saved = form1->grab().save(folder.filePath(QStringLiteral("form1.png")))
                        && program.form2()->grab().save(folder.filePath(QStringLiteral("form2.png")))
-                       && about->grab().save(folder.filePath(QStringLiteral("frmabout.png")));
+                       && about->grab().save(folder.filePath(QStringLiteral("frmabout.png")))
+                       && moneyValue->grab().save(folder.filePath(QStringLiteral("rahanarvo.png")));
     return saved ? 0 : 1;
 }

@@ -103,6 +103,12 @@ void Form1::addCopyAction()
     copy->setShortcutContext(Qt::WindowShortcut);
     connect(copy, &QAction::triggered, this, &Form1::copyFigure);
     Label1->addAction(copy);
+    auto *moneyValue = new QAction(QStringLiteral("Rahanarvo…"), Label1);
+    connect(moneyValue, &QAction::triggered, this, [this] {
+        program.openMoneyValue(displayEntry(displayText()),
+                               isOption1Selected() ? Direction::EurosToMarks : Direction::MarksToEuros);
+    });
+    Label1->addAction(moneyValue);
     Label1->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -181,6 +187,7 @@ void Form1::Command16_Click()
     program.unloadForm2();
     program.unloadAbout();
     program.unloadForm1();
+    program.unloadMoneyValue();
 }
 
 QString Form1::displayText() const

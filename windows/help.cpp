@@ -28,3 +28,19 @@ void addHelpKey(QWidget *window)
     QObject::connect(help, &QAction::triggered, window, &openHelp);
     window->addAction(help);
 }
+
+void openHelpSection(const QString &section)
+{
+    QUrl url = QUrl::fromLocalFile(helpFilePath());
+    url.setFragment(section);
+    QDesktopServices::openUrl(url);
+}
+
+void addHelpKey(QWidget *window, const QString &section)
+{
+    auto *help = new QAction(window);
+    help->setShortcut(Qt::Key_F1);
+    help->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(help, &QAction::triggered, window, [section] { openHelpSection(section); });
+    window->addAction(help);
+}

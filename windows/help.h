@@ -15,3 +15,7 @@ void openHelp();
 
 // F1 in the window opens the help, whichever control has the focus.
 void addHelpKey(QWidget *window);
+
+// The same, opened at a section: the page's anchor of that name.
+void openHelpSection(const QString &section);
+void addHelpKey(QWidget *window, const QString &section);

@@ -3,6 +3,7 @@
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/frmabout.h"
+#include "windows/moneyvaluewindow.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -14,6 +15,7 @@ Program::Program(const QLocale &numberLocale) : locale(numberLocale)
 
 Program::~Program()
 {
+    delete moneyValueWindow.data();
     delete aboutWindow.data();
     delete secondaryDisplay.data();
     delete mainWindow.data();
@@ -24,6 +26,18 @@ Program::~Program()
 void Program::start()
 {
     show(form1());
+}
+
+void Program::startMoneyValue()
+{
+    show(moneyValue());
+}
+
+void Program::openMoneyValue(const QString &amount, Direction direction)
+{
+    MoneyValueWindow *window = moneyValue();
+    window->fill(amount, direction == Direction::MarksToEuros ? 2001 : window->index().lastYear());
+    show(window);
 }
 
 Form1 *Program::form1()
@@ -47,6 +61,15 @@ frmAbout *Program::about()
     return aboutWindow;
 }
 
+MoneyValueWindow *Program::moneyValue()
+{
+    if (!moneyValueWindow) {
+        moneyValueWindow = new MoneyValueWindow(chooseIndex(indexFile), locale);
+        moneyValueWindow->onClose = [this] { unloadMoneyValue(); };
+    }
+    return moneyValueWindow;
+}
+
 Form1 *Program::loadedForm1() const
 {
     return mainWindow;
@@ -60,6 +83,11 @@ Form2 *Program::loadedForm2() const
 frmAbout *Program::loadedAbout() const
 {
     return aboutWindow;
+}
+
+MoneyValueWindow *Program::loadedMoneyValue() const
+{
+    return moneyValueWindow;
 }
 
 void Program::unloadForm1()
@@ -77,9 +105,15 @@ void Program::unloadAbout()
     unload(std::exchange(aboutWindow, nullptr));
 }
 
+void Program::unloadMoneyValue()
+{
+    unload(std::exchange(moneyValueWindow, nullptr));
+}
+
 bool Program::isLoaded(const QWidget *form) const
 {
-    return form && (form == mainWindow || form == secondaryDisplay || form == aboutWindow);
+    return form && (form == mainWindow || form == secondaryDisplay || form == aboutWindow
+                    || form == moneyValueWindow);
 }
 
 void Program::show(QWidget *form)
@@ -114,7 +148,7 @@ void Program::unload(QWidget *form)
     unloading.removeAll(nullptr);
     unloading.append(form);
 
-    if (!mainWindow && !secondaryDisplay && !aboutWindow) {
+    if (!mainWindow && !secondaryDisplay && !aboutWindow && !moneyValueWindow) {
         emit ended();
         return;
     }
@@ -135,7 +169,7 @@ void Program::becameActive(QWidget *form)
 void Program::focusWindowChanged(QWindow *window)
 {
     for (QWidget *form : {static_cast<QWidget *>(mainWindow), static_cast<QWidget *>(secondaryDisplay),
-                          static_cast<QWidget *>(aboutWindow)}) {
+                          static_cast<QWidget *>(aboutWindow), static_cast<QWidget *>(moneyValueWindow)}) {
         if (form && window && form->windowHandle() == window)
             becameActive(form);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calculator/conversion.h"
 #include "calculator/module1.h"
 
 #include <QLocale>
@@ -9,10 +10,11 @@
 class Form1;
 class Form2;
 class frmAbout;
+class MoneyValueWindow;
 class QWidget;
 class QWindow;
 
-// The program's three windows, each loaded when first needed and destroyed
+// The program's windows, each loaded when first needed and destroyed
 // when unloaded, and the module they share. It ends when none is loaded.
 class Program : public QObject
 {
@@ -24,21 +26,33 @@ public:
 
     // Loads and shows the main window.
     void start();
+    // Shows the Rahanarvo window alone: closing it ends the program.
+    void startMoneyValue();
+    // Shows the Rahanarvo window with an amount keyed in the main window, in
+    // the money of the direction's start: marks of 2001 or euros of the
+    // latest year.
+    void openMoneyValue(const QString &amount, Direction direction);
+    // The index table given on the command line; read when the Rahanarvo
+    // window is first loaded.
+    void setIndexFile(const QString &path) { indexFile = path; }
 
     // These load the window when it is not loaded.
     Form1 *form1();
     Form2 *form2();
     frmAbout *about();
+    MoneyValueWindow *moneyValue();
 
     bool isLoaded(const QWidget *form) const;
     Form1 *loadedForm1() const;
     Form2 *loadedForm2() const;
     frmAbout *loadedAbout() const;
+    MoneyValueWindow *loadedMoneyValue() const;
 
     // Unloading a window that is not loaded does nothing.
     void unloadForm1();
     void unloadForm2();
     void unloadAbout();
+    void unloadMoneyValue();
 
     // Shows a window modeless and makes it the program's active window.
     void show(QWidget *form);
@@ -62,6 +76,8 @@ private:
     QPointer<Form1> mainWindow;
     QPointer<Form2> secondaryDisplay;
     QPointer<frmAbout> aboutWindow;
+    QPointer<MoneyValueWindow> moneyValueWindow;
+    QString indexFile;
     // The program's own idea of its active window: it changes only when one
     // of its windows becomes active, not when the user visits another program.
     QPointer<QWidget> activeForm;

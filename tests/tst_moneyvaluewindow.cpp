@@ -1,0 +1,523 @@
+#include "programtest.h"
+#include "urlcatcher.h"
+
+#include "windows/help.h"
+#include "windows/moneyvaluefields.h"
+#include "windows/moneyvaluewindow.h"
+#include "windows/valuechart.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolTip>
+#include <QWindow>
+
+class TestMoneyValueWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void typingAnswers_data();
+    void typingAnswers();
+    void ctrlCCopiesTheFigureOrTheSelection();
+    void tabFollowsTheReadingOrder();
+    void theDisplaysMenuCarriesItsAmount_data();
+    void theDisplaysMenuCarriesItsAmount();
+    void f1OpensTheHelpAtItsSection();
+    void closingEndsOnlyAWindowOpenedAlone_data();
+    void closingEndsOnlyAWindowOpenedAlone();
+    void upAndDownStepThroughTheTable();
+    void lopetaClosesItToo();
+    void chartMarksTheYears();
+    void chartShowsAYearOnHover();
+    void chartHasNoCurveForNothing();
+    void refusedTableFileIsNamed();
+    void nothingIsClipped();
+
+private:
+    QTemporaryDir dataHome;
+    UrlCatcher desktop;
+};
+
+namespace {
+MoneyValueWindow *startAlone(Program &program)
+{
+    program.startMoneyValue();
+    MoneyValueWindow *window = program.loadedMoneyValue();
+    return window && QTest::qWaitForWindowActive(window) ? window : nullptr;
+}
+
+// Replaces a field's text as a user does: clicks it, selects all, types.
+void type(QWidget *field, const QString &text)
+{
+    click(field);
+    QWindow *window = field->window()->windowHandle();
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Delete);
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+QString accessibleText(QWidget *widget, QAccessible::Text kind)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(kind) : QStringLiteral("<no interface>");
+}
+
+// The columns of the chart, in its own coordinates, where at least half the
+// plot's height shows the colour as the X server holds it.
+QList<int> columnsOf(const QColor &colour, ValueChart *chart)
+{
+    QWidget *window = chart->window();
+    const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
+    const qreal ratio = shot.width() / qreal(window->width());
+    const QRect area(chart->mapTo(window, QPoint(0, 0)) * ratio, chart->size() * ratio);
+    QList<int> columns;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        int hits = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            hits += shot.pixelColor(x, y).rgb() == colour.rgb();
+        if (hits > area.height() / 2)
+            columns.append(int((x - area.left()) / ratio));
+    }
+    return columns;
+}
+
+bool markedAt(const QList<int> &columns, int x)
+{
+    return !columns.isEmpty() && columns.first() >= x - 2 && columns.last() <= x + 2;
+}
+} // namespace
+
+void TestMoneyValueWindow::initTestCase()
+{
+    // No table of the user's own.
+    QVERIFY(dataHome.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    QAccessible::setActive(true);
+}
+
+void TestMoneyValueWindow::cleanup()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    desktop.opened.clear();
+}
+
+void TestMoneyValueWindow::typingAnswers_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("details");
+
+    const QString range
+        = QStringLiteral(" Taulukossa ovat vuodet 1860–2025 paitsi 1914, jonka tiedot ovat puutteelliset.");
+    QTest::newRow("worked example") << "1970"
+                                    << "5"
+                                    << "2021"
+                                    << "mk"
+                                    << "Vuoden 1970 5,00 mk vastaa vuonna 2021 7,62 €."
+                                    << QStringLiteral("Elinkustannusindeksi: vuonna 1970 26\u00a0972, vuonna 2021 "
+                                                      "244\u00a0417.\nHinnat muuttuivat 9,062-kertaisiksi (+806,2 %).\n"
+                                                      "Keskimääräinen inflaatio vuosina 1970–2021: 4,4 % vuodessa.");
+    QTest::newRow("euros back into old marks")
+        << "2021"
+        << "7,62"
+        << "1950"
+        << "€"
+        << "Vuoden 2021 7,62 € vastaa vuonna 1950 183,34 vanhaa mk."
+        << QStringLiteral("Elinkustannusindeksi: vuonna 2021 244\u00a0417, vuonna "
+                          "1950 9\u00a0891.\nHinnat muuttuivat 0,04047-kertaisiksi "
+                          "(\u221296,0 %).\nKeskimääräinen inflaatio vuosina 1950–2021: "
+                          "4,6 % vuodessa.");
+    QTest::newRow("written out") << "1990"
+                                 << "+001,5"
+                                 << "1990"
+                                 << "mk"
+                                 << "Vuoden 1990 1,50 mk vastaa vuonna 1990 1,50 mk."
+                                 << QStringLiteral(
+                                        "Elinkustannusindeksi: vuonna 1990 151\u00a0246, vuonna 1990 151\u00a0246.\n"
+                                        "Hinnat muuttuivat 1-kertaisiksi (+0,0 %).\nSama vuosi: ei inflaatiota.");
+    QTest::newRow("1914") << "1914"
+                          << "5"
+                          << "2021"
+                          << "" << QStringLiteral("Vuotta 1914 ei voi käyttää.") + range << "";
+    QTest::newRow("before the table") << "1970"
+                                      << "5"
+                                      << "1859"
+                                      << "mk" << QStringLiteral("Vuotta 1859 ei ole taulukossa.") + range << "";
+    QTest::newRow("after the table") << "2026"
+                                     << "5"
+                                     << "2021"
+                                     << "" << QStringLiteral("Vuotta 2026 ei ole taulukossa.") + range << "";
+    QTest::newRow("no year") << ""
+                             << "5"
+                             << "2021"
+                             << "" << QStringLiteral("Anna vuosi.") + range << "";
+    QTest::newRow("unreadable amount") << "1970"
+                                       << "5,0,0"
+                                       << "2021"
+                                       << "mk"
+                                       << "Rahamäärää ei voi lukea. Kirjoita luku, esimerkiksi 4,50."
+                                       << "";
+    QTest::newRow("too large") << "1860"
+                               << "1" + QString(40, QLatin1Char('0')) << "2025"
+                               << "vanhaa mk"
+                               << "Tulos on liian suuri kirjoitettavaksi."
+                               << "";
+    QTest::newRow("empty amount") << "1950"
+                                  << ""
+                                  << "2021"
+                                  << "vanhaa mk"
+                                  << ""
+                                  << "";
+}
+
+void TestMoneyValueWindow::typingAnswers()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, amount);
+    QFETCH(QString, to);
+    QFETCH(QString, unit);
+    QFETCH(QString, answer);
+    QFETCH(QString, details);
+    Program program(finnishLocale());
+    MoneyValueWindow *window = startAlone(program);
+    QVERIFY(window);
+
+    type(window->fromYear, from);
+    type(window->amount, amount);
+    type(window->toYear, to);
+
+    QCOMPARE(window->result->toPlainText(), answer);
+    QCOMPARE(window->unit->text(), unit);
+    // What a screen reader is given: the answer under the field's name.
+    QCOMPARE(accessibleText(window->result, QAccessible::Name), QStringLiteral("Tulos"));
+    QCOMPARE(accessibleText(window->result, QAccessible::Value), answer);
+    QCOMPARE(window->details->text(), details);
+    QCOMPARE(window->details->isVisible(), !details.isEmpty());
+}
+
+void TestMoneyValueWindow::ctrlCCopiesTheFigureOrTheSelection()
+{
+    Program program(finnishLocale());
+    MoneyValueWindow *window = startAlone(program);
+    QVERIFY(window);
+    type(window->fromYear, QStringLiteral("1970"));
+    type(window->amount, QStringLiteral("5"));
+    type(window->toYear, QStringLiteral("2021"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+    click(window->result);
+    QTest::keyClick(window->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("7,62"));
+
+    QTest::keyClick(window->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), window->result->toPlainText());
+    QCOMPARE(window->result->toPlainText(), QStringLiteral("Vuoden 1970 5,00 mk vastaa vuonna 2021 7,62 €."));
+}
+
+void TestMoneyValueWindow::tabFollowsTheReadingOrder()
+{
+    Program program(finnishLocale());
+    MoneyValueWindow *window = startAlone(program);
+    QVERIFY(window);
+    const QList<QWidget *> order {window->fromYear, window->amount, window->toYear, window->result, window->chart};
+    for (int i = 1; i < order.size(); ++i)
+        QVERIFY2(order[i - 1]->y() < order[i]->y(), qPrintable(order[i]->objectName()));
+    click(window->fromYear);
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), order[i]);
+    }
+    for (int i = order.size() - 2; i >= 0; --i) {
+        QTest::keyClick(window->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), order[i]);
+    }
+}
+
+void TestMoneyValueWindow::theDisplaysMenuCarriesItsAmount_data()
+{
+    QTest::addColumn<bool>("euros");
+    QTest::addColumn<bool>("convert");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("fromYear");
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("marks as keyed") << false << false << "100"
+                                    << "mk"
+                                    << "2001"
+                                    << "Vuoden 2001 100,00 mk vastaa vuonna 2025 25,56 €.";
+    QTest::newRow("marks, converted") << false << true << "100"
+                                      << "mk"
+                                      << "2001"
+                                      << "Vuoden 2001 100,00 mk vastaa vuonna 2025 25,56 €.";
+    QTest::newRow("euros, converted") << true << true << "100"
+                                      << "€"
+                                      << "2025"
+                                      << "Vuoden 2025 100,00 € vastaa vuonna 2025 100,00 €.";
+    QTest::newRow("nothing keyed") << true << false << ""
+                                   << "€"
+                                   << "2025"
+                                   << "";
+}
+
+void TestMoneyValueWindow::theDisplaysMenuCarriesItsAmount()
+{
+    QFETCH(bool, euros);
+    QFETCH(bool, convert);
+    QFETCH(QString, amount);
+    Program program(finnishLocale());
+    QVERIFY(startAndWaitActive(program));
+    Form1 *form1 = program.form1();
+    click(euros ? form1->Option1 : form1->Option2);
+    if (!amount.isEmpty()) {
+        click(form1->Command1);
+        click(form1->Command11);
+    }
+    if (convert)
+        click(form1->Command14);
+
+    QStringList offered;
+    QTimer chooser;
+    connect(&chooser, &QTimer::timeout, this, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible() || menu->actions().size() < 2)
+            return;
+        chooser.stop();
+        for (const QAction *action : menu->actions())
+            offered.append(action->text());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().at(1)).center());
+    });
+    chooser.start(20);
+    QTest::mouseClick(form1->windowHandle(), Qt::RightButton, {}, form1->Label1->geometry().center());
+
+    QTRY_VERIFY(program.loadedMoneyValue() && program.loadedMoneyValue()->isVisible());
+    QCOMPARE(offered, (QStringList {QStringLiteral("Kopioi"), QStringLiteral("Rahanarvo…")}));
+    MoneyValueWindow *window = program.loadedMoneyValue();
+    QCOMPARE(window->amount->text(), amount);
+    QTEST(window->unit->text(), "unit");
+    QTEST(window->fromYear->text(), "fromYear");
+    QCOMPARE(window->toYear->text(), QStringLiteral("2025"));
+    QTEST(window->result->toPlainText(), "answer");
+    QTRY_VERIFY(window->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), window->amount);
+}
+
+void TestMoneyValueWindow::f1OpensTheHelpAtItsSection()
+{
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "openUrl");
+    Program program(finnishLocale());
+    MoneyValueWindow *window = startAlone(program);
+    QVERIFY(window);
+    click(window->amount);
+
+    QTest::keyClick(window->windowHandle(), Qt::Key_F1);
+
+    QUrl expected = QUrl::fromLocalFile(helpFilePath());
+    expected.setFragment(QStringLiteral("rahanarvo"));
+    QCOMPARE(desktop.opened, QList<QUrl> {expected});
+    QCOMPARE(window->amount->text(), QString());
+    QVERIFY(program.isLoaded(window));
+}
+
+void TestMoneyValueWindow::closingEndsOnlyAWindowOpenedAlone_data()
+{
+    QTest::addColumn<bool>("alone");
+    QTest::addColumn<QString>("escapeFrom");
+    QTest::newRow("alone, Esc in Rahamäärä") << true << "amount";
+    QTest::newRow("alone, Esc in Tulos") << true << "result";
+    QTest::newRow("alone, close box") << true << "";
+    QTest::newRow("from the main window, Esc in a year") << false << "toYear";
+    QTest::newRow("from the main window, close box") << false << "";
+}
+
+void TestMoneyValueWindow::closingEndsOnlyAWindowOpenedAlone()
+{
+    QFETCH(bool, alone);
+    QFETCH(QString, escapeFrom);
+    Program program(finnishLocale());
+    QSignalSpy ended(&program, &Program::ended);
+    if (!alone) {
+        QVERIFY(startAndWaitActive(program));
+        program.openMoneyValue(QStringLiteral("5"), Direction::MarksToEuros);
+    } else {
+        program.startMoneyValue();
+    }
+    MoneyValueWindow *window = program.loadedMoneyValue();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(program.loadedForm1() != nullptr, !alone);
+
+    if (!escapeFrom.isEmpty()) {
+        click(window->findChild<QWidget *>(escapeFrom));
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    } else {
+        window->windowHandle()->close();
+    }
+
+    QVERIFY(!program.loadedMoneyValue());
+    QCOMPARE(ended.size(), alone ? 1 : 0);
+    if (!alone)
+        QTRY_VERIFY(program.form1()->isActiveWindow());
+}
+
+void TestMoneyValueWindow::upAndDownStepThroughTheTable()
+{
+    Program program(finnishLocale());
+    MoneyValueWindow *window = startAlone(program);
+    QVERIFY(window);
+    type(window->fromYear, QStringLiteral("1913"));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Up);
+    QCOMPARE(window->fromYear->text(), QStringLiteral("1915"));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+    QCOMPARE(window->fromYear->text(), QStringLiteral("1913"));
+    type(window->fromYear, QStringLiteral("1700"));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Up);
+    QCOMPARE(window->fromYear->text(), QStringLiteral("1860"));
+    type(window->fromYear, QStringLiteral("2025"));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Up);
+    QCOMPARE(window->fromYear->text(), QStringLiteral("2025"));
+    QCOMPARE(window->unit->text(), QStringLiteral("€"));
+}
+
+void TestMoneyValueWindow::lopetaClosesItToo()
+{
+    Program program(finnishLocale());
+    QSignalSpy ended(&program, &Program::ended);
+    QVERIFY(startAndWaitActive(program));
+    program.openMoneyValue(QString(), Direction::MarksToEuros);
+    QVERIFY(QTest::qWaitForWindowActive(program.loadedMoneyValue()));
+    program.activate(program.form1());
+    QVERIFY(QTest::qWaitForWindowActive(program.form1()));
+
+    click(program.form1()->Command16);
+
+    QVERIFY(!program.loadedForm1());
+    QVERIFY(!program.loadedMoneyValue());
+    QCOMPARE(ended.size(), 1);
+}
+
+void TestMoneyValueWindow::chartMarksTheYears()
+{
+    Program program(finnishLocale());
+    MoneyValueWindow *window = startAlone(program);
+    QVERIFY(window);
+    ValueChart *chart = window->chart;
+    type(window->fromYear, QStringLiteral("1970"));
+    type(window->amount, QStringLiteral("5"));
+    type(window->toYear, QStringLiteral("2021"));
+    // The years lie where the axis puts them: a year's share of the plot's width.
+    const int x1860 = chart->xOfYear(1860);
+    const int x2025 = chart->xOfYear(2025);
+    QVERIFY(x1860 > 0 && x2025 < chart->width() && x2025 - x1860 > chart->width() / 2);
+    QCOMPARE(chart->xOfYear(1970), x1860 + qRound((x2025 - x1860) * 110 / 165.0));
+
+    QTRY_VERIFY(markedAt(columnsOf(ValueChart::fromColour, chart), chart->xOfYear(1970)));
+    QVERIFY(markedAt(columnsOf(ValueChart::toColour, chart), chart->xOfYear(2021)));
+
+    type(window->fromYear, QStringLiteral("1900"));
+    QTRY_VERIFY(markedAt(columnsOf(ValueChart::fromColour, chart), chart->xOfYear(1900)));
+    QVERIFY(markedAt(columnsOf(ValueChart::toColour, chart), chart->xOfYear(2021)));
+
+    type(window->toYear, QStringLiteral("1914"));
+    QTRY_VERIFY(columnsOf(ValueChart::toColour, chart).isEmpty());
+    QVERIFY(markedAt(columnsOf(ValueChart::fromColour, chart), chart->xOfYear(1900)));
+}
+
+void TestMoneyValueWindow::chartShowsAYearOnHover()
+{
+    Program program(finnishLocale());
+    MoneyValueWindow *window = startAlone(program);
+    QVERIFY(window);
+    type(window->fromYear, QStringLiteral("2021"));
+    type(window->amount, QStringLiteral("7,62"));
+    ValueChart *chart = window->chart;
+
+    QTest::mouseMove(chart, QPoint(chart->xOfYear(2021), chart->height() / 2));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("2021: 7,62 €"));
+    QVERIFY(accessibleText(chart, QAccessible::Description).contains(QStringLiteral("Vuonna 2021 7,62 €.")));
+    QCOMPARE(accessibleText(chart, QAccessible::Name), QStringLiteral("Kaavio"));
+    QToolTip::hideText();
+}
+
+void TestMoneyValueWindow::chartHasNoCurveForNothing()
+{
+    Program program(finnishLocale());
+    MoneyValueWindow *window = startAlone(program);
+    QVERIFY(window);
+    type(window->amount, QStringLiteral("-5"));
+    QVERIFY(window->result->toPlainText().contains(QStringLiteral("-5,00 mk vastaa")));
+    QVERIFY(accessibleText(window->chart, QAccessible::Description).contains(QStringLiteral("logaritminen")));
+    // The markers stay.
+    QTRY_VERIFY(markedAt(columnsOf(ValueChart::fromColour, window->chart), window->chart->xOfYear(2001)));
+}
+
+void TestMoneyValueWindow::refusedTableFileIsNamed()
+{
+    const QString path = dataHome.filePath(QStringLiteral("kolikkomat/elinkustannusindeksi.csv"));
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("vuosi;pisteluku\n1990;5\n1990;6\n");
+    file.close();
+    Program program(finnishLocale());
+    MoneyValueWindow *window = program.moneyValue();
+    QFile::remove(path);
+
+    const QString table = window->table->text().remove(QChar(0x200b));
+    QCOMPARE(table,
+        QStringLiteral("Tiedostoa %1 ei käytetty: rivin 3 vuosi on jo aiemmin. "
+                       "Taulukko: ohjelman oma, vuodet 1860–2025.")
+            .arg(path));
+    QCOMPARE(
+        window->source->text(), QStringLiteral("Lähde: Tilastokeskus, elinkustannusindeksi 1914:1–6=100 (CC BY 4.0)"));
+}
+
+void TestMoneyValueWindow::nothingIsClipped()
+{
+    Program program(finnishLocale());
+    MoneyValueWindow *window = startAlone(program);
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Rahanarvo"));
+    QCOMPARE(window->objectName(), QStringLiteral("Rahanarvo"));
+    QVERIFY(window->windowIcon().cacheKey() == flagIcon().cacheKey());
+    // The longest answers: a refused year's reason, and the details.
+    for (const QString &year : {QStringLiteral("1914"), QStringLiteral("1860")}) {
+        type(window->fromYear, year);
+        type(window->amount, QStringLiteral("123456789,12"));
+        QTest::qWait(50);
+        for (QLabel *label : window->findChildren<QLabel *>()) {
+            if (!label->isVisible())
+                continue;
+            const QSize needed = label->wordWrap()
+                ? QSize(label->minimumSizeHint().width(), label->heightForWidth(label->width()))
+                : label->sizeHint();
+            QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(), qPrintable(label->text()));
+            QVERIFY(
+                window->rect().contains(label->geometry().translated(label->mapTo(window, QPoint()) - label->pos())));
+        }
+        const QTextDocument *text = window->result->document();
+        QVERIFY2(text->size().height() <= window->result->viewport()->height(), qPrintable(text->toPlainText()));
+        for (QLineEdit *field : window->findChildren<QLineEdit *>())
+            QVERIFY(field->width() >= field->fontMetrics().horizontalAdvance(QStringLiteral("20255")));
+    }
+}
+
+PROGRAM_TEST_MAIN(TestMoneyValueWindow)
+#include "tst_moneyvaluewindow.moc"

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "calculator/moneyvalue.h"
+
+#include <QLocale>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class ResultField;
+class ValueChart;
+class YearField;
+
+// "Rahanarvo": what an amount of one year's money is worth in another year's
+// money, by the cost-of-living index, with a chart of every year's value.
+class MoneyValueWindow final : public QWidget {
+public:
+    MoneyValueWindow(const IndexChoice &choice, const QLocale &locale);
+
+    YearField *fromYear;
+    QLineEdit *amount;
+    QLabel *unit;
+    YearField *toYear;
+    ResultField *result;
+    QLabel *details;
+    ValueChart *chart;
+    QLabel *source;
+    QLabel *table;
+
+    const PriceIndex &index() const { return choice.index; }
+
+    // Starts over with the amount, as typed, in the money of the year, and
+    // the latest year as the end year.
+    void fill(const QString &amountText, int year);
+
+    // The close box and Esc; the window is unloaded by whoever owns it.
+    std::function<void()> onClose;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+    void layOut();
+    void answer();
+
+    IndexChoice choice;
+    QLocale locale;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QLocale>
+#include <QPair>
+#include <QWidget>
+
+#include <optional>
+
+// What an amount is worth in euros in each year, on a logarithmic scale,
+// with the start and end years marked. Hovering shows a year's value.
+class ValueChart final : public QWidget {
+public:
+    ValueChart(const QLocale &locale, QWidget *parent);
+
+    inline static const QColor fromColour {0, 90, 200};
+    inline static const QColor toColour {210, 60, 0};
+
+    // The years along the axis; a year without a value leaves a gap.
+    void setYearRange(int first, int last);
+    // A year that is nothing is not marked. The note stands in for a curve
+    // that cannot be drawn.
+    void setValues(const QList<QPair<int, double>> &values, std::optional<int> fromYear, std::optional<int> toYear,
+        const QString &note);
+
+    // Where the year is drawn, in the chart's own coordinates.
+    int xOfYear(int year) const;
+    int yearAt(int x) const;
+
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRect plotArea() const;
+    double yOfValue(double value) const;
+    void drawAxes(QPainter &painter) const;
+    void drawCurve(QPainter &painter) const;
+    void drawMarker(QPainter &painter, std::optional<int> year, const QColor &colour, int row) const;
+    void describe();
+
+    QLocale locale;
+    int firstYear = 1860;
+    int lastYear = 2025;
+    QList<QPair<int, double>> values;
+    std::optional<int> fromYear;
+    std::optional<int> toYear;
+    QString note;
+    // Decades of the scale, as powers of ten.
+    int lowDecade = 0;
+    int highDecade = 1;
+};
