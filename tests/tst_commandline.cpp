@@ -1,11 +1,10 @@
 #include "calculator/displayfigure.h"
 #include "calculator/form1logic.h"
 #include "calculator/numbertext.h"
-#include "windows/application.h"
-#include "windows/commandline.h"
-#include "windows/commandlinetexts.h"
+#include "commandline/commandline.h"
+#include "commandline/commandlinetexts.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
 
@@ -56,7 +55,6 @@ private slots:
     void parse();
     void answersWithoutDisplay_data();
     void answersWithoutDisplay();
-    void versionIsTheApplications();
     void convertsArguments();
     void convertsStandardInput();
     void figuresAreTheDisplays_data();
@@ -130,9 +128,9 @@ void TestCommandLine::answersWithoutDisplay_data()
                                      << QString();
     QTest::newRow("help, Finnish messages")
         << QStringList {"-h"} << QStringList {"LC_MESSAGES=fi_FI.UTF-8"} << 0 << finnish.help << QString();
-    QTest::newRow("version") << QStringList {"--version"} << QStringList {} << 0 << "Kolikkomat 1.00\n" << QString();
+    QTest::newRow("version") << QStringList {"--version"} << QStringList {} << 0 << "Kolikkomat " KOLIKKOMAT_PROJECT_VERSION "\n" << QString();
     QTest::newRow("version, platform chosen")
-        << QStringList {"-platform", "xcb;wayland", "-v"} << QStringList {} << 0 << "Kolikkomat 1.00\n"
+        << QStringList {"-platform", "xcb;wayland", "-v"} << QStringList {} << 0 << "Kolikkomat " KOLIKKOMAT_PROJECT_VERSION "\n"
         << QString();
     QTest::newRow("unknown option") << QStringList {"--bogus"} << QStringList {} << 2 << QString()
                                     << "kolikkomat: unknown option --bogus\n" + english.usage;
@@ -156,13 +154,6 @@ void TestCommandLine::answersWithoutDisplay()
     QCOMPARE(QString::fromUtf8(run.err), err);
     QCOMPARE(QString::fromUtf8(run.out), out);
     QCOMPARE(run.status, status);
-}
-
-void TestCommandLine::versionIsTheApplications()
-{
-    const QString application = QApplication::applicationName() + QLatin1Char(' ') + QApplication::applicationVersion();
-    QCOMPARE(versionText(), application);
-    QCOMPARE(kolikkomat({"--version"}).out, (application + QLatin1Char('\n')).toUtf8());
 }
 
 void TestCommandLine::convertsArguments()
@@ -234,13 +225,5 @@ void TestCommandLine::figuresAreTheDisplays()
     }
 }
 
-int main(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    configureApplication();
-    TestCommandLine test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_GUILESS_MAIN(TestCommandLine)
 #include "tst_commandline.moc"

@@ -1,9 +1,9 @@
-#include "windows/commandline.h"
+#include "commandline/commandline.h"
 
 #include "calculator/amountstream.h"
 #include "calculator/numbertext.h"
-#include "windows/application.h"
-#include "windows/commandlinetexts.h"
+#include "commandline/commandlinetexts.h"
+#include "version/version.h"
 
 #include <QCommandLineParser>
 
@@ -173,5 +173,5 @@ std::optional<int> runCommandLine(int argc, char *argv[])
 
 QString versionText()
 {
-    return applicationName + QLatin1Char(' ') + applicationVersion;
+    return QStringLiteral(KOLIKKOMAT_NAME " " KOLIKKOMAT_VERSION);
 }

@@ -1,4 +1,4 @@
-#include "windows/commandlinetexts.h"
+#include "commandline/commandlinetexts.h"
 
 namespace {
 CommandLineTexts finnish()
