@@ -1,7 +1,5 @@
 #include "calculator/amountstream.h"
 
-#include "calculator/numbertext.h"
-
 #include <charconv>
 #include <cstring>
 #include <vector>
@@ -20,6 +18,7 @@ bool isBlank(char c)
 AmountStream::AmountStream(Direction direction, const QLocale &locale)
     : direction(direction)
     , locale(locale)
+    , symbols(locale)
 {
     if (locale.decimalPoint() != QLatin1String(",") || locale.zeroDigit() != QLatin1String("0"))
         return;
@@ -65,30 +64,18 @@ std::optional<double> AmountStream::quickRead(std::string_view amount) const
     return value;
 }
 
-void AmountStream::quickWrite(double value, std::string &out) const
-{
-    // The digits of writeNumber, with the comma this locale writes.
-    char text[32];
-    const auto result = std::to_chars(std::begin(text), std::end(text), value, std::chars_format::general, 15);
-    for (char *c = text; c != result.ptr; ++c)
-        out += *c == '.' ? ',' : *c == 'e' ? 'E' : *c;
-}
-
 bool AmountStream::convertLine(std::string_view amount, std::string &out) const
 {
-    bool converted = false;
-    if (const std::optional<double> value = quick ? quickRead(amount) : std::nullopt) {
-        if (const std::optional<double> result = convert(*value, direction)) {
-            quickWrite(*result, out);
-            converted = true;
-        }
-    } else if (const std::optional<QString> figure
-        = convertAmount(QString::fromUtf8(amount.data(), qsizetype(amount.size())), direction, locale)) {
-        out += figure->toStdString();
-        converted = true;
+    std::optional<double> value = quick ? quickRead(amount) : std::nullopt;
+    if (!value)
+        value = readNumber(QString::fromUtf8(amount.data(), qsizetype(amount.size())), locale);
+    const std::optional<double> result = value ? convert(*value, direction) : std::nullopt;
+    if (result) {
+        NumberBuffer buffer;
+        out += writeNumber(*result, symbols, buffer);
     }
     out += '\n';
-    return converted;
+    return result.has_value();
 }
 
 AmountStream::Result AmountStream::convertAll(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculator/conversion.h"
+#include "calculator/numbertext.h"
 
 #include <QLocale>
 
@@ -42,11 +43,11 @@ public:
 
 private:
     std::optional<double> quickRead(std::string_view amount) const;
-    void quickWrite(double value, std::string &out) const;
 
     Direction direction;
     QLocale locale;
-    // The common amount, digits with a comma, is read and written without
-    // QString where the locale reads and writes it the way C++ does.
+    NumberSymbols symbols;
+    // The common amount, digits with a comma, is read without QString where
+    // the locale reads it the way C++ does.
     bool quick = false;
 };
