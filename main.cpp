@@ -13,8 +13,7 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> status = runCommandLine(argc, argv))
         return *status;
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    if (!windowsCanOpen(argc, argv)) {
         std::fputs("kolikkomat: no graphical display to open a window on (DISPLAY is not set)\n", stderr);
         return EXIT_FAILURE;
     }

@@ -64,7 +64,7 @@ std::optional<double> AmountStream::quickRead(std::string_view amount) const
     return value;
 }
 
-bool AmountStream::convertLine(std::string_view amount, std::string &out) const
+AmountStream::Fault AmountStream::convertLine(std::string_view amount, std::string &out) const
 {
     std::optional<double> value = quick ? quickRead(amount) : std::nullopt;
     if (!value)
@@ -75,7 +75,7 @@ bool AmountStream::convertLine(std::string_view amount, std::string &out) const
         out += writeNumber(*result, symbols, buffer);
     }
     out += '\n';
-    return result.has_value();
+    return result ? Fault::None : Fault::Unreadable;
 }
 
 AmountStream::Result AmountStream::convertAll(
@@ -87,9 +87,9 @@ AmountStream::Result AmountStream::convertAll(
     std::string out;
     const auto line = [&](std::string_view amount) {
         ++result.lines;
-        if (!convertLine(amount, out)) {
+        if (const Fault fault = convertLine(amount, out); fault != Fault::None) {
             ++result.unreadable;
-            unreadable(result.lines, amount);
+            unreadable(result.lines, amount, fault);
         }
     };
     for (;;) {

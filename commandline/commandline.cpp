@@ -86,13 +86,13 @@ int convertWithoutWindow(const CommandLine &command, const CommandLineTexts &tex
     const AmountStream stream(command.direction, numberLocale());
     AmountStream::Result result;
     if (command.amounts.isEmpty()) {
-        result = stream.convertAll(readIn, writeOut, [&texts](qint64 line, std::string_view amount) {
+        result = stream.convertAll(readIn, writeOut, [&texts](qint64 line, std::string_view amount, AmountStream::Fault) {
             complain(texts.unreadableLine.arg(line).arg(QString::fromUtf8(amount.data(), qsizetype(amount.size()))));
         });
     } else {
         std::string out;
         for (const QString &amount : command.amounts) {
-            if (!stream.convertLine(amount.toStdString(), out)) {
+            if (stream.convertLine(amount.toStdString(), out) != AmountStream::Fault::None) {
                 ++result.unreadable;
                 complain(texts.unreadableAmount.arg(amount));
             }

@@ -74,3 +74,8 @@ const CommandLineTexts &commandLineTexts(const QLocale &language)
     static const CommandLineTexts inEnglish = english();
     return language.language() == QLocale::Finnish ? inFinnish : inEnglish;
 }
+
+QString shownInMessage(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}

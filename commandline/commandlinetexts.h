@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <string_view>
+
 // What the command line says, in Finnish or in English. %1 and %2 are filled in.
 struct CommandLineTexts
 {
@@ -20,3 +22,7 @@ struct CommandLineTexts
 
 // Finnish for a user whose language is Finnish, English for everyone else.
 const CommandLineTexts &commandLineTexts(const QLocale &language);
+
+// An amount or an option as a message quotes it: control characters and
+// bytes that are not UTF-8 escaped, and cut after 60 characters with "…".
+QString shownInMessage(std::string_view text);

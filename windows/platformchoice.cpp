@@ -25,3 +25,10 @@ std::vector<char *> argumentsPreferringX11(int argc, char *argv[], const QProces
     arguments.push_back(nullptr);
     return arguments;
 }
+
+bool windowsCanOpen(int, char *[], const QProcessEnvironment &environment)
+{
+    return !environment.value(QStringLiteral("DISPLAY")).isEmpty()
+           || !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()
+           || !environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty();
+}

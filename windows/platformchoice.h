@@ -4,6 +4,11 @@
 
 #include <vector>
 
+// Whether the windows have somewhere to open: a display, or a platform the
+// user chose.
+bool windowsCanOpen(int argc, char *argv[],
+                    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+
 // The arguments to build the application with. Where the user chose no
 // platform and an X display is there, XWayland included, X11 comes first and
 // Wayland is the fallback: a Wayland client can neither place its windows nor
