@@ -1,6 +1,6 @@
 #include "calculator/numbertext.h"
-#include "windows/application.h"
 #include "commandline/commandline.h"
+#include "windows/application.h"
 #include "windows/platformchoice.h"
 #include "windows/program.h"
 

@@ -41,8 +41,8 @@ public:
     // Appends the figure and a line end to out, or only the line end and tells why not.
     Fault convertLine(std::string_view amount, std::string &out) const;
 
-    // Every line until the end of the input. Memory holds one chunk and the
-    // longest line, however many lines come; what each chunk gives is
+    // Every line until the end of the input. Memory holds one chunk and one
+    // amount, however many and however long the lines; what each chunk gives is
     // written before the next is read, so answers follow a typing user.
     Result convertAll(const Reader &read, const Writer &write, const Complaint &unreadable) const;
 

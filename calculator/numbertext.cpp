@@ -20,6 +20,13 @@ std::optional<double> readNumber(const QString &text, const QLocale &locale)
     return value;
 }
 
+bool isBeyondRange(const QString &text, const QLocale &locale)
+{
+    // QLocale gives an infinity, and no success, for what overflows.
+    bool ok = false;
+    return std::isinf(locale.toDouble(text, &ok)) && !ok;
+}
+
 NumberSymbols::NumberSymbols(const QLocale &locale)
     : point(locale.decimalPoint().toStdString())
 {

@@ -16,6 +16,8 @@ QLocale numberLocale(const QLocale &user = QLocale::system());
 // Blanks around the number are ignored; anything else that is not a single
 // finite number fails.
 std::optional<double> readNumber(const QString &text, const QLocale &locale);
+// Whether the text is a number too large for a double, such as "1e400".
+bool isBeyondRange(const QString &text, const QLocale &locale);
 
 // How a locale writes the decimal point and the digits, in UTF-8, looked up
 // once for many numbers.

@@ -7,35 +7,87 @@
 
 #include <QCommandLineParser>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
 // The options QGuiApplication, QApplication and the X11 plugin read from argv themselves.
+const char *const qtOptionsWithValues[]
+    = {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle",
+        "session", "display", "geometry", "name", "visual", "style", "stylesheet", "qmljsdebugger"};
+const char *const qtSwitches[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
+
 void acceptQtOptions(QCommandLineParser &parser)
 {
-    for (const char *name :
-        {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle",
-            "session", "display", "geometry", "name", "visual", "style", "stylesheet", "qmljsdebugger"}) {
+    for (const char *name : qtOptionsWithValues)
         parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
-    }
-    for (const char *name : {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"})
+    for (const char *name : qtSwitches)
         parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
 }
 
-// The unknown option as the user wrote it: "-x", "--foo".
-QString asGiven(const QString &name, const QStringList &arguments)
+bool takesValue(QStringView name)
 {
+    return std::any_of(std::begin(qtOptionsWithValues), std::end(qtOptionsWithValues),
+        [name](const char *option) { return name == QLatin1String(option); });
+}
+
+QString shown(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return shownInMessage(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+// The options as the user wrote them, "-x" or "--foo", up to "--".
+QStringList optionsGiven(const QStringList &arguments)
+{
+    QStringList options;
     for (const QString &argument : arguments.mid(1)) {
         if (argument == QLatin1String("--"))
             break;
+        if (argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-"))
+            options.append(argument);
+    }
+    return options;
+}
+
+QStringView nameOf(const QString &option)
+{
+    return QStringView(option).mid(option.startsWith(QLatin1String("--")) ? 2 : 1);
+}
+
+// The unknown option as the user wrote it.
+QString asGiven(const QString &name, const QStringList &arguments)
+{
+    for (const QString &argument : optionsGiven(arguments)) {
         const QString option = argument.section(QLatin1Char('='), 0, 0);
-        if (option.startsWith(QLatin1Char('-'))
-            && QStringView(option).mid(option.startsWith(QLatin1String("--")) ? 2 : 1) == name)
+        if (nameOf(option) == name)
             return option;
     }
     return QStringLiteral("--") + name;
+}
+
+// What Qt's parser found wrong besides an unknown option, in the user's
+// language rather than in Qt's English: a value missing or one too many.
+QString valueMistake(const QStringList &arguments, const CommandLineTexts &texts)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--"))
+            break;
+        if (!argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-"))
+            continue;
+        const QString option = argument.section(QLatin1Char('='), 0, 0);
+        const bool hasValue = argument.contains(QLatin1Char('='));
+        if (!takesValue(nameOf(option))) {
+            if (hasValue)
+                return texts.unexpectedValue.arg(shown(option));
+        } else if (!hasValue && ++i == arguments.size()) {
+            return texts.missingValue.arg(shown(option));
+        }
+    }
+    return texts.badCommandLine;
 }
 
 CommandLine mistake(const QString &what)
@@ -46,16 +98,11 @@ CommandLine mistake(const QString &what)
     return command;
 }
 
-void print(FILE *stream, const QString &text)
-{
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
-
 void complain(const QString &what)
 {
-    print(stderr, QStringLiteral("kolikkomat: ") + what + QLatin1Char('\n'));
+    const QByteArray bytes = (QStringLiteral("kolikkomat: ") + what + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
 }
 
 bool writeOut(const char *data, qint64 size)
@@ -81,20 +128,47 @@ qint64 readIn(char *buffer, qint64 size)
     }
 }
 
+// Written in full, or the failure told, as after a conversion.
+int printOut(const QString &text, const CommandLineTexts &texts)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    if (writeOut(bytes.constData(), bytes.size()))
+        return 0;
+    complain(texts.writeFailed);
+    return 1;
+}
+
+QString whyNotConverted(std::string_view amount, AmountStream::Fault fault, const CommandLineTexts &texts)
+{
+    const QString shownAmount = shownInMessage(amount);
+    switch (fault) {
+    case AmountStream::Fault::AmountOutOfRange:
+        return texts.amountOutOfRange.arg(shownAmount);
+    case AmountStream::Fault::ResultOutOfRange:
+        return texts.resultOutOfRange.arg(shownAmount);
+    case AmountStream::Fault::None:
+    case AmountStream::Fault::Unreadable:
+        break;
+    }
+    return texts.unreadableAmount.arg(shownAmount);
+}
+
 int convertWithoutWindow(const CommandLine &command, const CommandLineTexts &texts)
 {
     const AmountStream stream(command.direction, numberLocale());
     AmountStream::Result result;
     if (command.amounts.isEmpty()) {
-        result = stream.convertAll(readIn, writeOut, [&texts](qint64 line, std::string_view amount, AmountStream::Fault) {
-            complain(texts.unreadableLine.arg(line).arg(QString::fromUtf8(amount.data(), qsizetype(amount.size()))));
-        });
+        result = stream.convertAll(
+            readIn, writeOut, [&texts](qint64 line, std::string_view amount, AmountStream::Fault fault) {
+                complain(texts.onLine.arg(QString::number(line), whyNotConverted(amount, fault, texts)));
+            });
     } else {
         std::string out;
         for (const QString &amount : command.amounts) {
-            if (stream.convertLine(amount.toStdString(), out) != AmountStream::Fault::None) {
+            const std::string bytes = amount.toStdString();
+            if (const AmountStream::Fault fault = stream.convertLine(bytes, out); fault != AmountStream::Fault::None) {
                 ++result.unreadable;
-                complain(texts.unreadableAmount.arg(amount));
+                complain(whyNotConverted(bytes, fault, texts));
             }
         }
         result.writeFailed = !writeOut(out.data(), qint64(out.size()));
@@ -121,8 +195,8 @@ CommandLine parseCommandLine(const QStringList &arguments, const CommandLineText
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
-        return mistake(unknown.isEmpty() ? texts.badCommandLine.arg(parser.errorText())
-                                         : texts.unknownOption.arg(asGiven(unknown.constFirst(), arguments)));
+        return mistake(unknown.isEmpty() ? valueMistake(arguments, texts)
+                                         : texts.unknownOption.arg(shown(asGiven(unknown.constFirst(), arguments))));
     }
     CommandLine command;
     if (parser.isSet(help)) {
@@ -156,15 +230,15 @@ std::optional<int> runCommandLine(int argc, char *argv[])
     case CommandLine::OpenWindow:
         return std::nullopt;
     case CommandLine::ShowHelp:
-        print(stdout, texts.help);
-        return 0;
+        return printOut(texts.help, texts);
     case CommandLine::ShowVersion:
-        print(stdout, versionText() + QLatin1Char('\n'));
-        return 0;
-    case CommandLine::Mistake:
+        return printOut(versionText() + QLatin1Char('\n'), texts);
+    case CommandLine::Mistake: {
+        const QByteArray usage = texts.usage.toLocal8Bit();
         complain(command.mistake);
-        print(stderr, texts.usage);
+        std::fwrite(usage.constData(), 1, size_t(usage.size()), stderr);
         return 2;
+    }
     case CommandLine::Convert:
         break;
     }

@@ -11,11 +11,15 @@ struct CommandLineTexts
     QString help;
     QString usage;
     QString unknownOption; // %1 the option as given
-    QString badCommandLine; // %1 Qt's own description of the fault
+    QString missingValue; // %1 the option
+    QString unexpectedValue; // %1 the option
+    QString badCommandLine;
     QString twoDirections;
     QString amountsWithoutDirection;
     QString unreadableAmount; // %1 the amount
-    QString unreadableLine; // %1 the line number, %2 the amount
+    QString amountOutOfRange; // %1 the amount
+    QString resultOutOfRange; // %1 the amount
+    QString onLine; // %1 the line number, %2 what is wrong with its amount
     QString readFailed;
     QString writeFailed;
 };

@@ -204,8 +204,9 @@ void TestAmountStream::linesAcrossPieces()
     const Converted converted = convertInPieces(input, pieces, Direction::EurosToMarks);
 
     QCOMPARE(QByteArray::fromStdString(converted.out), QByteArray("594,573\n\n\n74,321625\n\n\n35,3517052329\n"));
-    const QList<Complaint> complaints {{2, QString(), Fault::Unreadable}, {3, QStringLiteral("sata\r"), Fault::Unreadable},
-        {5, QStringLiteral("1e400"), Fault::AmountOutOfRange}, {6, QStringLiteral("1e308"), Fault::ResultOutOfRange}};
+    const QList<Complaint> complaints {{2, QString(), Fault::Unreadable},
+        {3, QStringLiteral("sata\r"), Fault::Unreadable}, {5, QStringLiteral("1e400"), Fault::AmountOutOfRange},
+        {6, QStringLiteral("1e308"), Fault::ResultOutOfRange}};
     QCOMPARE(converted.complaints, complaints);
     QCOMPARE(converted.result.lines, 7);
     QCOMPARE(converted.result.unreadable, 4);
@@ -295,16 +296,18 @@ void TestAmountStream::hugeLineIsNotKept()
     std::string out;
     QList<Complaint> complaints;
     qint64 longestComplaint = 0;
-    const AmountStream::Result result = AmountStream(Direction::MarksToEuros, finnish).convertAll(
-        read,
-        [&](const char *data, qint64 size) {
-            out.append(data, size_t(size));
-            return true;
-        },
-        [&](qint64 line, std::string_view amount, Fault fault) {
-            longestComplaint = std::max(longestComplaint, qint64(amount.size()));
-            complaints.append({line, QString::fromLatin1(amount.substr(0, 8).data(), 8), fault});
-        });
+    const AmountStream::Result result
+        = AmountStream(Direction::MarksToEuros, finnish)
+              .convertAll(
+                  read,
+                  [&](const char *data, qint64 size) {
+                      out.append(data, size_t(size));
+                      return true;
+                  },
+                  [&](qint64 line, std::string_view amount, Fault fault) {
+                      longestComplaint = std::max(longestComplaint, qint64(amount.size()));
+                      complaints.append({line, QString::fromLatin1(amount.substr(0, 8).data(), 8), fault});
+                  });
 
     QCOMPARE(QByteArray::fromStdString(out), QByteArray("\n2,10234908076889\n"));
     QCOMPARE(complaints, QList<Complaint>({{1, QStringLiteral("77777777"), Fault::Unreadable}}));

@@ -156,10 +156,12 @@ void TestCommandLine::answersWithoutDisplay_data()
                                      << QString();
     QTest::newRow("help, Finnish messages")
         << QStringList {"-h"} << QStringList {"LC_MESSAGES=fi_FI.UTF-8"} << 0 << finnish.help << QString();
-    QTest::newRow("version") << QStringList {"--version"} << QStringList {} << 0 << "Kolikkomat " KOLIKKOMAT_PROJECT_VERSION "\n" << QString();
-    QTest::newRow("version, platform chosen")
-        << QStringList {"-platform", "xcb;wayland", "-v"} << QStringList {} << 0 << "Kolikkomat " KOLIKKOMAT_PROJECT_VERSION "\n"
-        << QString();
+    QTest::newRow("version") << QStringList {"--version"} << QStringList {} << 0
+                             << "Kolikkomat " KOLIKKOMAT_PROJECT_VERSION "\n"
+                             << QString();
+    QTest::newRow("version, platform chosen") << QStringList {"-platform", "xcb;wayland", "-v"} << QStringList {} << 0
+                                              << "Kolikkomat " KOLIKKOMAT_PROJECT_VERSION "\n"
+                                              << QString();
     QTest::newRow("unknown option") << QStringList {"--bogus"} << QStringList {} << 2 << QString()
                                     << "kolikkomat: unknown option --bogus\n" + english.usage;
     QTest::newRow("unknown option in Finnish")
@@ -213,13 +215,14 @@ void TestCommandLine::windowOpensOnChosenPlatform()
     process.start(QStringLiteral(KOLIKKOMAT_EXECUTABLE), arguments);
     QVERIFY(process.waitForStarted());
     // The window stays until it is closed: a program still running has opened it.
-    const bool ended = process.waitForFinished(3000);
+    const bool ended = process.waitForFinished(2000);
     const QByteArray err = process.readAllStandardError();
     if (!ended) {
         process.kill();
         process.waitForFinished();
     }
-    QVERIFY2(!ended, qPrintable(QStringLiteral("exited with %1: %2").arg(process.exitCode()).arg(QString::fromLocal8Bit(err))));
+    QVERIFY2(!ended,
+        qPrintable(QStringLiteral("exited with %1: %2").arg(process.exitCode()).arg(QString::fromLocal8Bit(err))));
 }
 
 void TestCommandLine::reportsWriteFailures_data()
@@ -235,10 +238,12 @@ void TestCommandLine::reportsWriteFailures_data()
     QTest::newRow("help, full") << QStringList {"--help"} << QStringList {} << QByteArray() << full << english;
     QTest::newRow("help, closed") << QStringList {"-h"} << QStringList {} << QByteArray() << closed << english;
     QTest::newRow("version, full") << QStringList {"-v"} << QStringList {} << QByteArray() << full << english;
-    QTest::newRow("version, closed") << QStringList {"--version"} << QStringList {} << QByteArray() << closed << english;
+    QTest::newRow("version, closed") << QStringList {"--version"} << QStringList {} << QByteArray() << closed
+                                     << english;
     QTest::newRow("help in Finnish, full") << QStringList {"--help"} << QStringList {"LANG=fi_FI.UTF-8"} << QByteArray()
                                            << full << "kolikkomat: vakiotulosteeseen ei voi kirjoittaa\n";
-    QTest::newRow("amounts, full") << QStringList {"--euroiksi", "1"} << QStringList {} << QByteArray() << full << english;
+    QTest::newRow("amounts, full") << QStringList {"--euroiksi", "1"} << QStringList {} << QByteArray() << full
+                                   << english;
     QTest::newRow("standard input, closed")
         << QStringList {"--markoiksi"} << QStringList {} << QByteArray("1\n") << closed << english;
 }
@@ -266,8 +271,12 @@ void TestCommandLine::messagesShowAmountsSafely_data()
     QTest::newRow("terminal escape") << QByteArray("\x1b[2Jx") << "\\x1b[2Jx";
     QTest::newRow("carriage return, tab") << QByteArray("1\r2\t") << "1\\x0d2\\x09";
     QTest::newRow("NUL and DEL") << QByteArray("1\0002\x7f", 4) << "1\\x002\\x7f";
-    QTest::newRow("C1 control in UTF-8") << QByteArray("\xc2\x9b" "2J") << "\\u009b2J";
-    QTest::newRow("bidi override") << QByteArray("\xe2\x80\xae" "001") << "\\u202e001";
+    QTest::newRow("C1 control in UTF-8") << QByteArray("\xc2\x9b"
+                                                       "2J")
+                                         << "\\u009b2J";
+    QTest::newRow("bidi override") << QByteArray("\xe2\x80\xae"
+                                                 "001")
+                                   << "\\u202e001";
     QTest::newRow("bytes that are not UTF-8") << QByteArray("1\xff\xc3") << "1\\xff\\xc3";
     QTest::newRow("overlong encoding") << QByteArray("\xc0\xaf") << "\\xc0\\xaf";
     QTest::newRow("backslash") << QByteArray("1\\x1b") << "1\\\\x1b";
@@ -293,20 +302,20 @@ void TestCommandLine::complaints_data()
     QTest::addColumn<QString>("err");
 
     const QStringList fi {"LANG=fi_FI.UTF-8"};
-    QTest::newRow("terminal escape on a line") << QStringList {"--euroiksi"} << QStringList {} << QByteArray("\x1b[2Jx\n100\n")
-                                               << QByteArray("\n16,8187926461511\n")
-                                               << "kolikkomat: line 1: cannot read the amount \"\\x1b[2Jx\"\n";
-    QTest::newRow("escape in an argument") << QStringList {"--euroiksi", "\x1b]0;x\x07"} << QStringList {} << QByteArray()
-                                           << QByteArray("\n")
-                                           << "kolikkomat: cannot read the amount \"\\x1b]0;x\\x07\"\n";
-    QTest::newRow("long amount") << QStringList {"--markoiksi", QString(100, 'x')} << fi << QByteArray() << QByteArray("\n")
+    QTest::newRow("terminal escape on a line")
+        << QStringList {"--euroiksi"} << QStringList {} << QByteArray("\x1b[2Jx\n100\n")
+        << QByteArray("\n16,8187926461511\n") << "kolikkomat: line 1: cannot read the amount \"\\x1b[2Jx\"\n";
+    QTest::newRow("escape in an argument")
+        << QStringList {"--euroiksi", "\x1b]0;x\x07"} << QStringList {} << QByteArray() << QByteArray("\n")
+        << "kolikkomat: cannot read the amount \"\\x1b]0;x\\x07\"\n";
+    QTest::newRow("long amount") << QStringList {"--markoiksi", QString(100, 'x')} << fi << QByteArray()
+                                 << QByteArray("\n")
                                  << "kolikkomat: summaa \"" + QString(60, 'x') + "…\" ei voi lukea\n";
     QTest::newRow("result out of range") << QStringList {"--markoiksi", "1e308"} << QStringList {} << QByteArray()
                                          << QByteArray("\n")
                                          << "kolikkomat: the result for the amount \"1e308\" is out of range\n";
     QTest::newRow("result out of range, Finnish")
-        << QStringList {"--to-marks"} << fi << QByteArray("1" + QByteArray(308, '0') + "\n")
-        << QByteArray("\n")
+        << QStringList {"--to-marks"} << fi << QByteArray("1" + QByteArray(308, '0') + "\n") << QByteArray("\n")
         << "kolikkomat: rivi 1: summan \"1" + QString(59, '0') + "…\" tulos on lukualueen ulkopuolella\n";
     QTest::newRow("amount out of range") << QStringList {"--euroiksi", "1e309"} << QStringList {} << QByteArray()
                                          << QByteArray("\n") << "kolikkomat: the amount \"1e309\" is out of range\n";

@@ -63,10 +63,11 @@ void TestPlatformChoice::arguments_data()
     QTest::newRow("--platform") << QStringList{"DISPLAY=:0"} << QStringList{"kolikkomat", "--platform", "offscreen"}
                                 << QStringList{"kolikkomat", "--platform", "offscreen"};
     // Qt reads only "-platform NAME", so the forms with "=" are spelled that way.
-    QTest::newRow("--platform=") << QStringList{"DISPLAY=:0"} << QStringList{"kolikkomat", "--platform=wayland", "-reverse"}
-                                 << QStringList{"kolikkomat", "-platform", "wayland", "-reverse"};
-    QTest::newRow("-platform= without a display")
-        << QStringList{} << QStringList{"kolikkomat", "-platform=offscreen"} << QStringList{"kolikkomat", "-platform", "offscreen"};
+    QTest::newRow("--platform=") << QStringList {"DISPLAY=:0"}
+                                 << QStringList {"kolikkomat", "--platform=wayland", "-reverse"}
+                                 << QStringList {"kolikkomat", "-platform", "wayland", "-reverse"};
+    QTest::newRow("-platform= without a display") << QStringList {} << QStringList {"kolikkomat", "-platform=offscreen"}
+                                                  << QStringList {"kolikkomat", "-platform", "offscreen"};
     QTest::newRow("Wayland alone") << wayland << QStringList{"kolikkomat"} << QStringList{"kolikkomat"};
     QTest::newRow("no display") << QStringList{} << QStringList{"kolikkomat", "--help"}
                                 << QStringList{"kolikkomat", "--help"};
@@ -94,15 +95,15 @@ void TestPlatformChoice::somewhereToOpen_data()
     QTest::addColumn<QStringList>("given");
     QTest::addColumn<bool>("expected");
 
-    QTest::newRow("X display") << QStringList{"DISPLAY=:0"} << QStringList{"kolikkomat"} << true;
-    QTest::newRow("Wayland display") << QStringList{"WAYLAND_DISPLAY=wayland-0"} << QStringList{"kolikkomat"} << true;
-    QTest::newRow("nothing") << QStringList{"DISPLAY="} << QStringList{"kolikkomat"} << false;
-    QTest::newRow("QT_QPA_PLATFORM") << QStringList{"QT_QPA_PLATFORM=offscreen"} << QStringList{"kolikkomat"} << true;
-    QTest::newRow("-platform") << QStringList{} << QStringList{"kolikkomat", "-platform", "offscreen"} << true;
-    QTest::newRow("--platform=") << QStringList{} << QStringList{"kolikkomat", "--platform=vnc"} << true;
-    QTest::newRow("-platform without its value") << QStringList{} << QStringList{"kolikkomat", "-platform"} << false;
+    QTest::newRow("X display") << QStringList {"DISPLAY=:0"} << QStringList {"kolikkomat"} << true;
+    QTest::newRow("Wayland display") << QStringList {"WAYLAND_DISPLAY=wayland-0"} << QStringList {"kolikkomat"} << true;
+    QTest::newRow("nothing") << QStringList {"DISPLAY="} << QStringList {"kolikkomat"} << false;
+    QTest::newRow("QT_QPA_PLATFORM") << QStringList {"QT_QPA_PLATFORM=offscreen"} << QStringList {"kolikkomat"} << true;
+    QTest::newRow("-platform") << QStringList {} << QStringList {"kolikkomat", "-platform", "offscreen"} << true;
+    QTest::newRow("--platform=") << QStringList {} << QStringList {"kolikkomat", "--platform=vnc"} << true;
+    QTest::newRow("-platform without its value") << QStringList {} << QStringList {"kolikkomat", "-platform"} << false;
     QTest::newRow("-platformtheme is no platform")
-        << QStringList{} << QStringList{"kolikkomat", "-platformtheme", "gtk3"} << false;
+        << QStringList {} << QStringList {"kolikkomat", "-platformtheme", "gtk3"} << false;
 }
 
 void TestPlatformChoice::somewhereToOpen()
