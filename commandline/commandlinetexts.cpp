@@ -58,7 +58,7 @@ CommandLineTexts english()
                          "Qt's own options, such as -platform, are accepted too.\n"
                          "\n"
                          "Exit status: 0 if all went well, 1 if an amount could not be read or the\n"
-                         "result could not be written, 2 if the command line is wrong.\n"
+                         "output could not be written, 2 if the command line is wrong.\n"
                          "More: man kolikkomat, and the help in the window (F1).\n");
     texts.unknownOption = QStringLiteral("unknown option %1");
     texts.missingValue = QStringLiteral("option %1 needs a value");
