@@ -6,17 +6,12 @@
 
 #include <QApplication>
 
-#include <cstdio>
-#include <cstdlib>
-
 int main(int argc, char *argv[])
 {
     if (const std::optional<int> status = runCommandLine(argc, argv))
         return *status;
-    if (!windowsCanOpen(argc, argv)) {
-        std::fputs("kolikkomat: no graphical display to open a window on (DISPLAY is not set)\n", stderr);
-        return EXIT_FAILURE;
-    }
+    if (!windowsCanOpen(argc, argv))
+        return complainNoDisplay();
 
     std::vector<char *> arguments = argumentsPreferringX11(argc, argv);
     int argumentCount = int(arguments.size()) - 1;

@@ -215,6 +215,13 @@ CommandLine parseCommandLine(const QStringList &arguments, const CommandLineText
     return command;
 }
 
+namespace {
+const CommandLineTexts &userTexts()
+{
+    return commandLineTexts(QLocale(QLocale::system().uiLanguages().value(0)));
+}
+} // namespace
+
 std::optional<int> runCommandLine(int argc, char *argv[])
 {
     // The program's name alone opens the window: no texts to load, nothing to parse.
@@ -223,7 +230,7 @@ std::optional<int> runCommandLine(int argc, char *argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    const CommandLineTexts &texts = commandLineTexts(QLocale(QLocale::system().uiLanguages().value(0)));
+    const CommandLineTexts &texts = userTexts();
     const CommandLine command = parseCommandLine(arguments, texts);
 
     switch (command.action) {
@@ -243,6 +250,12 @@ std::optional<int> runCommandLine(int argc, char *argv[])
         break;
     }
     return convertWithoutWindow(command, texts);
+}
+
+int complainNoDisplay()
+{
+    complain(userTexts().noDisplay);
+    return 1;
 }
 
 QString versionText()

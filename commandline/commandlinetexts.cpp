@@ -35,6 +35,7 @@ CommandLineTexts finnish()
     texts.onLine = QStringLiteral("rivi %1: %2");
     texts.readFailed = QStringLiteral("vakiosyötettä ei voi lukea");
     texts.writeFailed = QStringLiteral("vakiotulosteeseen ei voi kirjoittaa");
+    texts.noDisplay = QStringLiteral("ei graafista näyttöä, jolle avata ikkuna (DISPLAY ei ole asetettu)");
     return texts;
 }
 
@@ -72,6 +73,7 @@ CommandLineTexts english()
     texts.onLine = QStringLiteral("line %1: %2");
     texts.readFailed = QStringLiteral("cannot read standard input");
     texts.writeFailed = QStringLiteral("cannot write to standard output");
+    texts.noDisplay = QStringLiteral("no graphical display to open a window on (DISPLAY is not set)");
     return texts;
 }
 } // namespace

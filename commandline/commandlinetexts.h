@@ -22,6 +22,7 @@ struct CommandLineTexts
     QString onLine; // %1 the line number, %2 what is wrong with its amount
     QString readFailed;
     QString writeFailed;
+    QString noDisplay;
 };
 
 // Finnish for a user whose language is Finnish, English for everyone else.

@@ -175,6 +175,11 @@ void TestCommandLine::answersWithoutDisplay_data()
         << "kolikkomat: valitsin -platform tarvitsee arvon\n" + finnish.usage;
     QTest::newRow("value for a switch") << QStringList {"--to-euros=5"} << QStringList {} << 2 << QString()
                                         << "kolikkomat: option --to-euros takes no value\n" + english.usage;
+    QTest::newRow("no display") << QStringList {} << QStringList {} << 1 << QString()
+                                << "kolikkomat: no graphical display to open a window on (DISPLAY is not set)\n";
+    QTest::newRow("no display, in Finnish")
+        << QStringList {"-style", "fusion"} << QStringList {"LANG=fi_FI.UTF-8"} << 1 << QString()
+        << "kolikkomat: ei graafista näyttöä, jolle avata ikkuna (DISPLAY ei ole asetettu)\n";
     QTest::newRow("amounts without direction")
         << QStringList {"100"} << QStringList {} << 2 << QString()
         << "kolikkomat: " + english.amountsWithoutDirection + "\n" + english.usage;
