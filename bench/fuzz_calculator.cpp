@@ -134,8 +134,12 @@ void checkStreamLine(const QByteArray &line, const QLocale &locale, uint8_t stat
 {
     const Direction direction = (state & 0x10) ? Direction::EurosToMarks : Direction::MarksToEuros;
     std::string out;
-    const bool converted = AmountStream(direction, locale).convertLine(line.toStdString(), out);
-    const std::optional<QString> figure = convertAmount(QString::fromUtf8(line), direction, locale);
+    const bool converted
+        = AmountStream(direction, locale).convertLine(line.toStdString(), out) == AmountStream::Fault::None;
+    // Beyond the longest amount the stream reads nothing, to bound its memory.
+    const std::optional<QString> figure = size_t(line.size()) <= AmountStream::longestAmount
+        ? convertAmount(QString::fromUtf8(line), direction, locale)
+        : std::nullopt;
     require(converted == figure.has_value(), "the stream reads what the display reads", QString::fromUtf8(line));
     require(out == (figure ? figure->toStdString() : std::string()) + '\n', "the stream writes what the display writes",
         QString::fromStdString(out));

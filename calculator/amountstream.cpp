@@ -1,13 +1,14 @@
 #include "calculator/amountstream.h"
 
-#include "calculator/numbertext.h"
-
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <vector>
 
 namespace {
 constexpr qint64 chunkSize = 1 << 20;
+// Of a line longer than any amount, enough for a message to quote its beginning.
+constexpr size_t keptOfLongLine = 256;
 // Far below where reading by Qt and by C++ could round differently.
 constexpr size_t quickDigits = 40;
 
@@ -20,6 +21,7 @@ bool isBlank(char c)
 AmountStream::AmountStream(Direction direction, const QLocale &locale)
     : direction(direction)
     , locale(locale)
+    , symbols(locale)
 {
     if (locale.decimalPoint() != QLatin1String(",") || locale.zeroDigit() != QLatin1String("0"))
         return;
@@ -65,30 +67,27 @@ std::optional<double> AmountStream::quickRead(std::string_view amount) const
     return value;
 }
 
-void AmountStream::quickWrite(double value, std::string &out) const
+AmountStream::Fault AmountStream::convertLine(std::string_view amount, std::string &out) const
 {
-    // The digits of writeNumber, with the comma this locale writes.
-    char text[32];
-    const auto result = std::to_chars(std::begin(text), std::end(text), value, std::chars_format::general, 15);
-    for (char *c = text; c != result.ptr; ++c)
-        out += *c == '.' ? ',' : *c == 'e' ? 'E' : *c;
-}
-
-bool AmountStream::convertLine(std::string_view amount, std::string &out) const
-{
-    bool converted = false;
-    if (const std::optional<double> value = quick ? quickRead(amount) : std::nullopt) {
-        if (const std::optional<double> result = convert(*value, direction)) {
-            quickWrite(*result, out);
-            converted = true;
+    const Fault fault = [&] {
+        if (amount.size() > longestAmount)
+            return Fault::Unreadable;
+        std::optional<double> value = quick ? quickRead(amount) : std::nullopt;
+        if (!value) {
+            const QString text = QString::fromUtf8(amount.data(), qsizetype(amount.size()));
+            value = readNumber(text, locale);
+            if (!value)
+                return isBeyondRange(text, locale) ? Fault::AmountOutOfRange : Fault::Unreadable;
         }
-    } else if (const std::optional<QString> figure
-        = convertAmount(QString::fromUtf8(amount.data(), qsizetype(amount.size())), direction, locale)) {
-        out += figure->toStdString();
-        converted = true;
-    }
+        const std::optional<double> result = convert(*value, direction);
+        if (!result)
+            return Fault::ResultOutOfRange;
+        NumberBuffer buffer;
+        out += writeNumber(*result, symbols, buffer);
+        return Fault::None;
+    }();
     out += '\n';
-    return converted;
+    return fault;
 }
 
 AmountStream::Result AmountStream::convertAll(
@@ -96,14 +95,29 @@ AmountStream::Result AmountStream::convertAll(
 {
     Result result;
     std::vector<char> chunk(chunkSize);
-    std::string partial; // a line begun in an earlier chunk
+    // A line begun in an earlier chunk; of one longer than any amount, only its beginning.
+    std::string partial;
+    bool overlong = false;
     std::string out;
-    const auto line = [&](std::string_view amount) {
+    const auto line = [&](std::string_view amount, bool cut) {
         ++result.lines;
-        if (!convertLine(amount, out)) {
+        const Fault fault = cut ? (out += '\n', Fault::Unreadable) : convertLine(amount, out);
+        if (fault != Fault::None) {
             ++result.unreadable;
-            unreadable(result.lines, amount);
+            unreadable(
+                result.lines, cut || amount.size() > longestAmount ? amount.substr(0, keptOfLongLine) : amount, fault);
         }
+    };
+    const auto keep = [&](std::string_view data) {
+        if (overlong)
+            return;
+        if (partial.size() + data.size() <= longestAmount) {
+            partial.append(data);
+            return;
+        }
+        partial.append(data.substr(0, keptOfLongLine - std::min(partial.size(), keptOfLongLine)));
+        partial.resize(std::min(partial.size(), keptOfLongLine));
+        overlong = true;
     };
     for (;;) {
         const qint64 count = read(chunk.data(), chunkSize);
@@ -114,16 +128,17 @@ AmountStream::Result AmountStream::convertAll(
         const std::string_view data(chunk.data(), size_t(count));
         size_t start = 0;
         for (size_t end = data.find('\n'); end != std::string_view::npos; end = data.find('\n', start)) {
-            if (partial.empty()) {
-                line(data.substr(start, end - start));
+            if (partial.empty() && !overlong) {
+                line(data.substr(start, end - start), false);
             } else {
-                partial.append(data.substr(start, end - start));
-                line(partial);
+                keep(data.substr(start, end - start));
+                line(partial, overlong);
                 partial.clear();
+                overlong = false;
             }
             start = end + 1;
         }
-        partial.append(data.substr(start));
+        keep(data.substr(start));
         if (!out.empty() && !write(out.data(), qint64(out.size()))) {
             result.writeFailed = true;
             return result;
@@ -131,8 +146,8 @@ AmountStream::Result AmountStream::convertAll(
         out.clear();
     }
     // The last line may have no line end; one cut short by a failed read is not converted.
-    if (!partial.empty() && !result.readFailed)
-        line(partial);
+    if ((!partial.empty() || overlong) && !result.readFailed)
+        line(partial, overlong);
     if (!out.empty() && !write(out.data(), qint64(out.size())))
         result.writeFailed = true;
     return result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculator/conversion.h"
+#include "calculator/numbertext.h"
 
 #include <QLocale>
 
@@ -15,12 +16,17 @@
 class AmountStream
 {
 public:
+    enum class Fault { None, Unreadable, AmountOutOfRange, ResultOutOfRange };
+    // Longer amounts are unreadable, so that reading stays within a fixed bound.
+    static constexpr size_t longestAmount = 1 << 16;
+
     // Fills the buffer with up to size bytes: the count, 0 at the end, -1 on an error.
     using Reader = std::function<qint64(char *buffer, qint64 size)>;
     // Writes all of the bytes; false on an error.
     using Writer = std::function<bool(const char *data, qint64 size)>;
-    // Told the line number (from 1) and the text of each amount not read.
-    using Complaint = std::function<void(qint64 lineNumber, std::string_view amount)>;
+    // Told the line number (from 1), the text of each amount not converted and
+    // why; of a line longer than any amount, its beginning.
+    using Complaint = std::function<void(qint64 lineNumber, std::string_view amount, Fault fault)>;
 
     struct Result
     {
@@ -32,21 +38,21 @@ public:
 
     AmountStream(Direction direction, const QLocale &locale);
 
-    // Appends the figure and a line end to out; false when the amount cannot be read.
-    bool convertLine(std::string_view amount, std::string &out) const;
+    // Appends the figure and a line end to out, or only the line end and tells why not.
+    Fault convertLine(std::string_view amount, std::string &out) const;
 
-    // Every line until the end of the input. Memory holds one chunk and the
-    // longest line, however many lines come; what each chunk gives is
+    // Every line until the end of the input. Memory holds one chunk and one
+    // amount, however many and however long the lines; what each chunk gives is
     // written before the next is read, so answers follow a typing user.
     Result convertAll(const Reader &read, const Writer &write, const Complaint &unreadable) const;
 
 private:
     std::optional<double> quickRead(std::string_view amount) const;
-    void quickWrite(double value, std::string &out) const;
 
     Direction direction;
     QLocale locale;
-    // The common amount, digits with a comma, is read and written without
-    // QString where the locale reads and writes it the way C++ does.
+    NumberSymbols symbols;
+    // The common amount, digits with a comma, is read without QString where
+    // the locale reads it the way C++ does.
     bool quick = false;
 };

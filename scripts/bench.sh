@@ -70,7 +70,7 @@ row() { summary+=("$(printf '| %s | %s | %s |' "$@")"); }
 echo "Machine: $(nproc) cores; load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 if wants startup; then
-    program=("$build/windows/kolikkomat")
+    program=("$build/bin/kolikkomat")
     floor=("$build/bench/floor")
     paint_watch() { "$build/bench/paintwatch" --title "$1" --settle 1 -- "${@:2}"; }
     paint_watch "$main_title" "${program[@]}" >/dev/null
@@ -117,7 +117,7 @@ if wants startup; then
 fi
 
 if wants idle; then
-    "$build/bench/paintwatch" --title "$main_title" --settle 1 --idle 10 -- "$build/windows/kolikkomat" >"$work/idle-main"
+    "$build/bench/paintwatch" --title "$main_title" --settle 1 --idle 10 -- "$build/bin/kolikkomat" >"$work/idle-main"
     # The About window against the bare ticker, alternately, each first in
     # every other round: 12 s of scrolling from 1 s after the first paint.
     for i in $(seq "$idle_rounds"); do
@@ -196,7 +196,7 @@ if wants convert; then
     for _ in $(seq 10); do cat "$work/amounts-comma"; done >"$work/amounts-10m"
     awk_program=$(readlink -f "$(command -v awk)")
     elapsed_ms() { local start; start=$(date +%s%N); "$@"; echo $((($(date +%s%N) - start) / 1000000)); }
-    ours() { LC_ALL=C "$build/windows/kolikkomat" --euroiksi <"$work/amounts-comma" >"$work/ours.out"; }
+    ours() { LC_ALL=C "$build/bin/kolikkomat" --euroiksi <"$work/amounts-comma" >"$work/ours.out"; }
     theirs() { LC_ALL=C awk '{ printf "%.15g\n", $1 / 5.94573 }' "$work/amounts-point" >"$work/awk.out"; }
     ours && theirs
     # Alternately, each going first in every other round.
@@ -210,7 +210,7 @@ if wants convert; then
         fi
     done
     same=$(tr '.' ',' <"$work/awk.out" | cmp -s - "$work/ours.out" && echo "identical" || echo "DIFFERENT")
-    peak() { LC_ALL=C /usr/bin/time -f %M "$build/windows/kolikkomat" --euroiksi <"$1" 2>&1 >/dev/null | tail -1; }
+    peak() { LC_ALL=C /usr/bin/time -f %M "$build/bin/kolikkomat" --euroiksi <"$1" 2>&1 >/dev/null | tail -1; }
     peak_100k=$(peak "$work/amounts-100k")
     peak_1m=$(peak "$work/amounts-comma")
     peak_10m=$(peak "$work/amounts-10m")

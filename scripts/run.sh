@@ -7,4 +7,4 @@ source scripts/packages.sh
 install_missing "${build_packages[@]}"
 cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOLIKKOMAT_BUILD_TESTS=OFF
 cmake --build build/run --target kolikkomat
-exec build/run/windows/kolikkomat
+exec build/run/bin/kolikkomat

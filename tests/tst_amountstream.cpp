@@ -18,10 +18,23 @@ std::string displayLine(const std::string &amount, Direction direction, const QL
     return (figure ? figure->toStdString() : std::string()) + '\n';
 }
 
+using Fault = AmountStream::Fault;
+
+struct Complaint
+{
+    qint64 line;
+    QString amount;
+    Fault fault;
+    bool operator==(const Complaint &other) const
+    {
+        return line == other.line && amount == other.amount && fault == other.fault;
+    }
+};
+
 struct Converted
 {
     std::string out;
-    QList<QPair<qint64, QString>> complaints;
+    QList<Complaint> complaints;
     AmountStream::Result result;
     int writes = 0;
 };
@@ -47,8 +60,8 @@ Converted convertInPieces(
             ++converted.writes;
             return true;
         },
-        [&](qint64 line, std::string_view amount) {
-            converted.complaints.append({line, QString::fromUtf8(amount.data(), qsizetype(amount.size()))});
+        [&](qint64 line, std::string_view amount, Fault fault) {
+            converted.complaints.append({line, QString::fromUtf8(amount.data(), qsizetype(amount.size())), fault});
         });
     return converted;
 }
@@ -61,11 +74,14 @@ class TestAmountStream : public QObject
 private slots:
     void lineIsWhatTheDisplayWrites_data();
     void lineIsWhatTheDisplayWrites();
+    void faults_data();
+    void faults();
     void randomLinesAreWhatTheDisplayWrites();
     void linesAcrossPieces_data();
     void linesAcrossPieces();
     void answersFollowEachPiece();
     void readAndWriteFailures();
+    void hugeLineIsNotKept();
 };
 
 void TestAmountStream::lineIsWhatTheDisplayWrites_data()
@@ -92,6 +108,7 @@ void TestAmountStream::lineIsWhatTheDisplayWrites_data()
                                    << QByteArray("\xe2\x88\x92"
                                                  "100")
                                    << QByteArray("-16,8187926461511\n");
+    QTest::newRow("10,000 digits") << finnish << QByteArray(9997, '0') + "12,5" << QByteArray("2,10234908076889\n");
     QTest::newRow("empty") << finnish << QByteArray() << QByteArray("\n");
     QTest::newRow("blank") << finnish << QByteArray(" ") << QByteArray("\n");
     QTest::newRow("point") << finnish << QByteArray("12.5") << QByteArray("\n");
@@ -109,10 +126,40 @@ void TestAmountStream::lineIsWhatTheDisplayWrites()
     QFETCH(QByteArray, expected);
 
     std::string out;
-    const bool converted = AmountStream(Direction::MarksToEuros, locale).convertLine(amount.toStdString(), out);
+    const Fault fault = AmountStream(Direction::MarksToEuros, locale).convertLine(amount.toStdString(), out);
     QCOMPARE(QByteArray::fromStdString(out), expected);
-    QCOMPARE(converted, expected != "\n");
+    QCOMPARE(fault == Fault::None, expected != "\n");
     QCOMPARE(out, displayLine(amount.toStdString(), Direction::MarksToEuros, locale));
+}
+
+void TestAmountStream::faults_data()
+{
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QByteArray>("amount");
+    QTest::addColumn<int>("fault");
+
+    const int toEuros = int(Direction::MarksToEuros), toMarks = int(Direction::EurosToMarks);
+    QTest::newRow("converted") << toMarks << QByteArray("1e307") << int(Fault::None);
+    QTest::newRow("word") << toEuros << QByteArray("sata") << int(Fault::Unreadable);
+    QTest::newRow("infinity is no amount") << toEuros << QByteArray("inf") << int(Fault::Unreadable);
+    QTest::newRow("amount beyond double") << toEuros << QByteArray("-1e309") << int(Fault::AmountOutOfRange);
+    QTest::newRow("400 digits") << toEuros << QByteArray(400, '9') << int(Fault::AmountOutOfRange);
+    QTest::newRow("result beyond double") << toMarks << QByteArray("1e308") << int(Fault::ResultOutOfRange);
+    QTest::newRow("result beyond double, 309 digits")
+        << toMarks << "1" + QByteArray(308, '0') << int(Fault::ResultOutOfRange);
+    QTest::newRow("longer than the longest amount")
+        << toEuros << QByteArray(int(AmountStream::longestAmount) - 3, '0') + "12,5" << int(Fault::Unreadable);
+}
+
+void TestAmountStream::faults()
+{
+    QFETCH(int, direction);
+    QFETCH(QByteArray, amount);
+    QFETCH(int, fault);
+
+    std::string out;
+    QCOMPARE(int(AmountStream(Direction(direction), finnish).convertLine(amount.toStdString(), out)), fault);
+    QCOMPARE(out.back(), '\n');
 }
 
 void TestAmountStream::randomLinesAreWhatTheDisplayWrites()
@@ -152,16 +199,17 @@ void TestAmountStream::linesAcrossPieces_data()
 void TestAmountStream::linesAcrossPieces()
 {
     QFETCH(QList<int>, pieces);
-    const std::string input = "100\n\nsata\r\n12,5\n1e400\n5,94573";
+    const std::string input = "100\n\nsata\r\n12,5\n1e400\n1e308\n5,94573";
 
     const Converted converted = convertInPieces(input, pieces, Direction::EurosToMarks);
 
-    QCOMPARE(QByteArray::fromStdString(converted.out), QByteArray("594,573\n\n\n74,321625\n\n35,3517052329\n"));
-    const QList<QPair<qint64, QString>> complaints {
-        {2, QString()}, {3, QStringLiteral("sata\r")}, {5, QStringLiteral("1e400")}};
+    QCOMPARE(QByteArray::fromStdString(converted.out), QByteArray("594,573\n\n\n74,321625\n\n\n35,3517052329\n"));
+    const QList<Complaint> complaints {{2, QString(), Fault::Unreadable},
+        {3, QStringLiteral("sata\r"), Fault::Unreadable}, {5, QStringLiteral("1e400"), Fault::AmountOutOfRange},
+        {6, QStringLiteral("1e308"), Fault::ResultOutOfRange}};
     QCOMPARE(converted.complaints, complaints);
-    QCOMPARE(converted.result.lines, 6);
-    QCOMPARE(converted.result.unreadable, 3);
+    QCOMPARE(converted.result.lines, 7);
+    QCOMPARE(converted.result.unreadable, 4);
     QVERIFY(!converted.result.readFailed);
     QVERIFY(!converted.result.writeFailed);
 }
@@ -186,7 +234,7 @@ void TestAmountStream::answersFollowEachPiece()
             const std::string expected[] = {"16,8187926461511\n", "16,8187926461511\n2,10234908076889\n"};
             return piece == 1 ? out == expected[0] : piece == 3 ? out == expected[1] : piece == 4;
         },
-        [](qint64, std::string_view) {});
+        [](qint64, std::string_view, Fault) {});
     QVERIFY(!result.writeFailed);
     QCOMPARE(QByteArray::fromStdString(out), QByteArray("16,8187926461511\n2,10234908076889\n1\n"));
 }
@@ -207,7 +255,7 @@ void TestAmountStream::readAndWriteFailures()
             out.append(data, size_t(size));
             return true;
         },
-        [](qint64, std::string_view) {});
+        [](qint64, std::string_view, Fault) {});
     QVERIFY(readFailure.readFailed);
     // What was read in full is still answered; the line cut short is not.
     QCOMPARE(QByteArray::fromStdString(out), QByteArray("16,8187926461511\n"));
@@ -219,9 +267,52 @@ void TestAmountStream::readAndWriteFailures()
             std::copy_n("100\n", 4, buffer);
             return qint64(4);
         },
-        [](const char *, qint64) { return false; }, [](qint64, std::string_view) {});
+        [](const char *, qint64) { return false; }, [](qint64, std::string_view, Fault) {});
     QVERIFY(writeFailure.writeFailed);
     QCOMPARE(reads, 1);
+}
+
+void TestAmountStream::hugeLineIsNotKept()
+{
+    // A line far longer than any amount, then a keyed amount of 10,000 digits,
+    // in pieces as a pipe gives them: the long line is answered and reported
+    // by its beginning alone, and what follows is still converted.
+    const qint64 hugeLength = 8 << 20;
+    const std::string after = '\n' + std::string(9997, '0') + "12,5\n";
+    qint64 given = 0;
+    const auto read = [&](char *buffer, qint64 size) {
+        size = std::min<qint64>(size, 4093);
+        if (given < hugeLength) {
+            const qint64 count = std::min(size, hugeLength - given);
+            std::fill_n(buffer, count, '7');
+            given += count;
+            return count;
+        }
+        const qint64 count = std::min<qint64>(size, qint64(after.size()) - (given - hugeLength));
+        std::copy_n(after.data() + (given - hugeLength), count, buffer);
+        given += count;
+        return count;
+    };
+    std::string out;
+    QList<Complaint> complaints;
+    qint64 longestComplaint = 0;
+    const AmountStream::Result result
+        = AmountStream(Direction::MarksToEuros, finnish)
+              .convertAll(
+                  read,
+                  [&](const char *data, qint64 size) {
+                      out.append(data, size_t(size));
+                      return true;
+                  },
+                  [&](qint64 line, std::string_view amount, Fault fault) {
+                      longestComplaint = std::max(longestComplaint, qint64(amount.size()));
+                      complaints.append({line, QString::fromLatin1(amount.substr(0, 8).data(), 8), fault});
+                  });
+
+    QCOMPARE(QByteArray::fromStdString(out), QByteArray("\n2,10234908076889\n"));
+    QCOMPARE(complaints, QList<Complaint>({{1, QStringLiteral("77777777"), Fault::Unreadable}}));
+    QVERIFY2(longestComplaint <= qint64(AmountStream::longestAmount), QByteArray::number(longestComplaint));
+    QCOMPARE(result.lines, 2);
 }
 
 QTEST_GUILESS_MAIN(TestAmountStream)

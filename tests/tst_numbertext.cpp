@@ -112,6 +112,8 @@ void TestNumberText::writeNumber_data()
     QTest::newRow("three-digit exponent") << finnish << 1e300 << "1E+300";
     QTest::newRow("tie rounds to even") << finnish << 169.2637939453125 << "169,263793945312";
     QTest::newRow("C falls back") << numberLocale(QLocale::c()) << 2.5 << "2,5";
+    QTest::newRow("the locale's own digits and point") << QLocale(QLocale::Arabic, QLocale::Egypt) << -12.5e-20
+                                                       << QString::fromUtf8("-\u0661\u066b\u0662\u0665E-\u0661\u0669");
 }
 
 void TestNumberText::writeNumber()

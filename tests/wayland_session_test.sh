@@ -4,11 +4,11 @@
 # program must be an X client whose main window stands at its place; with
 # Wayland alone it must start as a Wayland client. In both, tst_waylandsession
 # drives the windows, the link and quitting. A missing compositor fails.
-# Usage: wayland_session_test.sh BUILD_DIR
+# Usage: wayland_session_test.sh BUILD_DIR PROGRAM
 set -euo pipefail
 [ -n "${KOLIKKOMAT_TRACE:-}" ] && set -x
 build=$(realpath "$1")
-program=$build/windows/kolikkomat
+program=$(realpath "$2")
 title='Kolikkomat               ver 1.2'
 
 source "$(dirname "$(realpath "$0")")/../scripts/lopeta.sh"

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "version/version.h"
+
 #include <QCursor>
 #include <QIcon>
 
 // The name and version the version record, the package and --version give.
-inline const QString applicationName = QStringLiteral("Kolikkomat");
-inline const QString applicationVersion = QStringLiteral("1.00");
+inline const QString applicationName = QStringLiteral(KOLIKKOMAT_NAME);
+inline const QString applicationVersion = QStringLiteral(KOLIKKOMAT_VERSION);
 
 // Before the application object is made: settings for its connection to the
 // display, read while it connects. configureApplication() takes them back out

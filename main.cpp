@@ -1,23 +1,17 @@
 #include "calculator/numbertext.h"
+#include "commandline/commandline.h"
 #include "windows/application.h"
-#include "windows/commandline.h"
 #include "windows/platformchoice.h"
 #include "windows/program.h"
 
 #include <QApplication>
 
-#include <cstdio>
-#include <cstdlib>
-
 int main(int argc, char *argv[])
 {
     if (const std::optional<int> status = runCommandLine(argc, argv))
         return *status;
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::fputs("kolikkomat: no graphical display to open a window on (DISPLAY is not set)\n", stderr);
-        return EXIT_FAILURE;
-    }
+    if (!windowsCanOpen(argc, argv))
+        return complainNoDisplay();
 
     std::vector<char *> arguments = argumentsPreferringX11(argc, argv);
     int argumentCount = int(arguments.size()) - 1;

@@ -29,5 +29,9 @@ CommandLine parseCommandLine(const QStringList &arguments, const CommandLineText
 // returns the exit status; nothing when the window is to open.
 std::optional<int> runCommandLine(int argc, char *argv[]);
 
-// "Kolikkomat 1.00", as --version prints it.
+// Tells, in the user's language, that the window has no display to open on,
+// and returns the exit status.
+int complainNoDisplay();
+
+// The name and version, "Kolikkomat 1.00", as --version prints them.
 QString versionText();
