@@ -1,5 +1,7 @@
 #include "calculator/amountstream.h"
 #include "calculator/numbertext.h"
+#include "finnishlocale.h"
+#include "testseed.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -7,7 +9,7 @@
 #include <algorithm>
 
 namespace {
-const QLocale finnish(QLocale::Finnish, QLocale::Finland);
+const QLocale finnish = finnishLocale();
 const QLocale german(QLocale::German, QLocale::Germany);
 const QLocale french(QLocale::French, QLocale::France);
 
@@ -167,9 +169,8 @@ void TestAmountStream::randomLinesAreWhatTheDisplayWrites()
     // Lines near the quick reader's shape: it must agree with the display's
     // reading on every one, taken or left to the locale.
     const char alphabet[] = "0123456789,,,--  \t\r.e+9";
-    auto random = QRandomGenerator::securelySeeded();
-    const quint32 seed = random.generate();
-    random.seed(seed);
+    const quint32 seed = testSeed(QRandomGenerator::securelySeeded().generate());
+    QRandomGenerator random(seed);
     for (const QLocale &locale : {finnish, german, french}) {
         for (const Direction direction : {Direction::MarksToEuros, Direction::EurosToMarks}) {
             const AmountStream stream(direction, locale);

@@ -3,6 +3,7 @@
 #include "calculator/numbertext.h"
 #include "commandline/commandline.h"
 #include "commandline/commandlinetexts.h"
+#include "finnishlocale.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -10,7 +11,7 @@
 
 namespace {
 const CommandLineTexts &english = commandLineTexts(QLocale(QLocale::English));
-const CommandLineTexts &finnish = commandLineTexts(QLocale(QLocale::Finnish));
+const CommandLineTexts &finnish = commandLineTexts(finnishLocale());
 
 struct Run
 {

@@ -1,5 +1,7 @@
 #include "calculator/module1.h"
 #include "calculator/numbertext.h"
+#include "finnishlocale.h"
+#include "testseed.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -9,7 +11,7 @@
 #include <cstring>
 
 namespace {
-const QLocale finnish(QLocale::Finnish, QLocale::Finland);
+const QLocale finnish = finnishLocale();
 const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
 const QLocale german(QLocale::German, QLocale::Germany);
 const QLocale english(QLocale::English, QLocale::UnitedStates);
@@ -127,7 +129,7 @@ void TestNumberText::writeNumber()
 // An independent oracle: the C library's own "%.15g", with the decimal comma.
 void TestNumberText::keyedAmountsMatchPrintf()
 {
-    QRandomGenerator random(19990101);
+    QRandomGenerator random(testSeed(19990101));
     int compared = 0;
     for (int i = 0; i < 5000; ++i) {
         QString keyed = QStringLiteral(" ");
