@@ -21,6 +21,6 @@ export SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$source_dir/changelog" -STime
 
 rm -f "$build"/kolikkomat_*.deb
 cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKOLIKKOMAT_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -- -j"$(nproc)" >/dev/null
+cmake --build "$build" --parallel "$(nproc)" >/dev/null
 (cd "$build" && cpack -G DEB >cpack.log 2>&1) || { cat "$build/cpack.log"; exit 1; }
 ls "$build"/kolikkomat_*.deb
