@@ -27,6 +27,17 @@ std::optional<QString> roundHalfUp(const QString &figure, int decimals)
     return decimals == 0 ? whole : whole + QLatin1Char(',') + digits.right(decimals);
 }
 
+QString groupThousands(const QString &figure)
+{
+    QString grouped = figure;
+    qsizetype whole = grouped.indexOf(QLatin1Char(','));
+    if (whole < 0)
+        whole = grouped.size();
+    for (qsizetype at = whole - 3; at > 0; at -= 3)
+        grouped.insert(at, QChar(0x202F));
+    return grouped;
+}
+
 std::optional<QString> fillHelpFigures(const QString &source, QString *error)
 {
     static const QRegularExpression comment(
@@ -51,8 +62,11 @@ std::optional<QString> fillHelpFigures(const QString &source, QString *error)
         const Direction direction
             = parts.captured(1) == QLatin1String("euroiksi") ? Direction::MarksToEuros : Direction::EurosToMarks;
         std::optional<QString> value = convertAmount(parts.captured(2), direction, finnish);
-        if (value && parts.hasCaptured(3))
+        if (value && parts.hasCaptured(3)) {
             value = roundHalfUp(*value, parts.captured(3).toInt());
+            if (value)
+                value = groupThousands(*value);
+        }
         if (!value) {
             *error = QStringLiteral("no figure for ") + match.captured();
             return std::nullopt;

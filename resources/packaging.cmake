@@ -1,7 +1,7 @@
 # `cpack` in the build directory makes the Debian package.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kolikkomat)
-set(CPACK_PACKAGE_VERSION 1.00)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Kolikkomat maintainers <maintainers@example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "converter between Finnish marks and euros")
 set(CPACK_PACKAGE_DESCRIPTION [[

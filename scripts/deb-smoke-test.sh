@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Packages an optimised build as a .deb, checks it with lintian, installs it
-# through apt as a user would, starts the installed program on a private Xvfb
-# server and ends it with a real click on its "Lopeta" button: it must quit
-# with status 0.
-# Usage: scripts/deb-smoke-test.sh [BUILD_DIR]   (default build/release)
+# Builds the .deb twice, in build/deb and in a folder outside the tree, and
+# checks that the two are the same bytes; checks the hardening of the packaged
+# program and the package with lintian; installs it through apt as a user
+# would, starts the installed program on a private Xvfb server and ends it
+# with a real click on its "Lopeta" button: it must quit with status 0.
+# Usage: scripts/deb-smoke-test.sh
 set -euo pipefail
 
 title='Kolikkomat               ver 1.2'
@@ -70,19 +71,42 @@ fi
 
 self=$(realpath "$0")
 cd "$(dirname "$self")/.."
-build=${1:-build/release}
 
-(cd "$build" && cpack -G DEB)
-deb=$(realpath "$build/kolikkomat_1.00_$(dpkg --print-architecture).deb")
+twin=$(mktemp -d)
+trap 'rm -rf "$twin"' EXIT
+deb=$(bash scripts/deb-build.sh build/deb | tail -1)
+twin_deb=$(bash scripts/deb-build.sh "$twin/elsewhere" | tail -1)
 dpkg-deb --info "$deb" | sed -n 's/^ \(Package\|Version\|Depends\|Recommends\):/\1:/p'
 
-# Debian's own checks, default profile: any error or warning fails.
+# Reproducible: the folder it is built in leaves no trace.
+if ! cmp "$deb" "$twin_deb"; then
+    mkdir "$twin/a" "$twin/b"
+    dpkg-deb -R "$deb" "$twin/a" && dpkg-deb -R "$twin_deb" "$twin/b"
+    diff -r "$twin/a" "$twin/b" || true
+    echo "FAIL: two builds of the package in different folders differ"
+    exit 1
+fi
+echo "two builds in different folders gave the same package: $(sha256sum <"$deb" | cut -c1-16)"
+
+# Hardened as Debian builds: the flags reached every compilation, and the
+# packaged program has them. Fortify is checked on the flags: the program has
+# no call whose buffer size the compiler knows, so hardening-check finds no
+# fortified one to see. Control-flow protection is not among Debian 12's
+# flags, and its C start-up files lack it.
+unhardened=$(grep -rL --include=flags.make -e '-D_FORTIFY_SOURCE=2' build/deb || true)
+[ -z "$unhardened" ] || { echo "FAIL: compiled without Debian's fortify flag: $unhardened"; exit 1; }
+unpacked=$twin/unpacked
+dpkg-deb -x "$deb" "$unpacked"
+hardening-check --nocfprotection --nofortify "$unpacked/usr/bin/kolikkomat" \
+    || { echo "FAIL: the packaged program lacks hardening"; exit 1; }
+
+# Debian's own checks, pedantic: any error, warning or pedantic finding fails.
 status=0
-findings=$(lintian --fail-on error,warning "$deb" 2>&1) || status=$?
+findings=$(lintian --pedantic --display-info --fail-on error,warning,pedantic "$deb" 2>&1) || status=$?
 echo "lintian $(lintian --print-version):"
 grep -v '^running with root privileges' <<<"$findings" || echo "(no findings)"
-if [ "$status" -ne 0 ] || grep -qE '^[EW]: ' <<<"$findings"; then
-    echo "FAIL: lintian reports errors or warnings (exit status $status)"
+if [ "$status" -ne 0 ] || grep -qE '^[EWP]: ' <<<"$findings"; then
+    echo "FAIL: lintian reports errors, warnings or pedantic findings (exit status $status)"
     exit 1
 fi
 
@@ -94,7 +118,7 @@ sudo=()
 # The program must come from the package, not from a build tree.
 dpkg -S "$program" | grep -q '^kolikkomat:' || { echo "FAIL: $program is not from the kolikkomat package"; exit 1; }
 # The help where F1 looks for it, beside the installed program.
-for help in /usr/share/doc/kolikkomat/Ohje.html /usr/share/doc/kolikkomat/Ohje.doc; do
+for help in /usr/share/kolikkomat/Ohje.html /usr/share/kolikkomat/Ohje.doc; do
     dpkg -S "$help" | grep -q '^kolikkomat:' || { echo "FAIL: $help is not from the kolikkomat package"; exit 1; }
 done
 

@@ -4,13 +4,14 @@ build_packages=(cmake ninja-build g++ qt6-base-dev fonts-liberation2)
 # Also for the install test's validators (man-db renders the manual pages),
 # the .deb's packaging (dpkg-shlibdeps and file), its check (lintian), the
 # smoke test's clicks on the installed program (xdotool), the pixel and pointer
-# tests' reading of the X server (libxcb1-dev, XFixes), and a real Wayland
+# tests' reading of the X server (libxcb1-dev, XFixes), a real Wayland
 # session: Weston with XWayland, Qt's Wayland plugin and xwininfo; a cursor
 # theme whose arrow is as large as the pointing hand; a session bus with the
-# accessibility bus and a screen reader's client library.
+# accessibility bus and a screen reader's client library; and the packaged
+# program's hardening-check (devscripts).
 test_packages=(qt6-base-private-dev libxcb1-dev xvfb xauth desktop-file-utils appstream dpkg-dev file man-db lintian
     xdotool libxcb-xfixes0-dev pkg-config weston xwayland qt6-wayland x11-utils adwaita-icon-theme
-    dbus at-spi2-core python3-pyatspi)
+    dbus at-spi2-core python3-pyatspi devscripts)
 
 install_missing() {
     local missing=() package

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: optimised,
 # and under AddressSanitizer and UndefinedBehaviorSanitizer. GUI tests run on
-# a private Xvfb server, never on the user's display. Then the optimised build
-# is packaged, installed with apt (replacing any installed kolikkomat) and
-# started once from /usr/bin.
+# a private Xvfb server, never on the user's display. Then the package is
+# built as Debian builds it, checked, installed with apt (replacing any
+# installed kolikkomat) and started once from /usr/bin.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -27,8 +27,9 @@ suite() {
 suite build/release -DCMAKE_BUILD_TYPE=Release -DKOLIKKOMAT_BUILD_TESTS=ON
 suite build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLIKKOMAT_SANITIZE=ON -DKOLIKKOMAT_BUILD_TESTS=ON
 
-# Last, the optimised build as a .deb, installed on this system and started.
-bash scripts/deb-smoke-test.sh build/release
+# Last, the .deb, built twice with CMake's default generator and Debian's
+# flags, compared, installed on this system and started.
+bash scripts/deb-smoke-test.sh
 
 # Then 30 s of libFuzzer (clang) on the number text and the keypad and convert
 # handlers; any broken property or sanitizer report fails the run.

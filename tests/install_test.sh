@@ -97,8 +97,8 @@ for page in share/man/man1/kolikkomat.1.gz share/man/fi/man1/kolikkomat.1.gz; do
 done
 
 # The documentation directory: the copyright file in the machine-readable
-# format with the licence's text, the changelog of this version, and the
-# help both as Ohje.doc and as the page F1 opens, where the program finds it.
+# format with the licence's text, the changelog of this version, and links
+# to the help.
 doc=$usr/share/doc/kolikkomat
 if [ -f "$doc/copyright" ]; then
     head -1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
@@ -115,22 +115,36 @@ if [ -f "$doc/changelog.gz" ]; then
 else
     fail "no $doc/changelog.gz"
 fi
+# The help lies in the program's data directory, where the program looks for
+# it: Ohje.html, and Ohje.doc as a link to it. The documentation directory
+# links to both.
+data=$usr/share/kolikkomat
 help=$(realpath -m "$usr/bin/$help_from_binary")
-[ "$help" = "$doc" ] || fail "the program looks for its help in $help, not in $doc"
-if [ -f "$doc/Ohje.doc" ] && [ -f "$doc/Ohje.html" ]; then
-    file -b "$doc/Ohje.doc" | grep -q '^HTML document' || fail "Ohje.doc is not an HTML document: $(file -b "$doc/Ohje.doc")"
-    cmp -s "$doc/Ohje.doc" "$doc/Ohje.html" || fail "Ohje.doc and Ohje.html differ"
-    grep -q '<title>Kolikkomat – ohje</title>' "$doc/Ohje.html" || fail "Ohje.html is not the help"
+[ "$help" = "$data" ] || fail "the program looks for its help in $help, not in $data"
+if [ -f "$data/Ohje.html" ] && [ ! -L "$data/Ohje.html" ]; then
+    grep -q '<title>Kolikkomat – ohje</title>' "$data/Ohje.html" || fail "Ohje.html is not the help"
 else
-    fail "no Ohje.doc and Ohje.html in $doc"
+    fail "no file $data/Ohje.html"
 fi
+[ "$(readlink "$data/Ohje.doc" || true)" = Ohje.html ] || fail "$data/Ohje.doc is not a link to Ohje.html"
+for name in Ohje.html Ohje.doc; do
+    link=$(readlink "$doc/$name" || true)
+    case $link in
+    /*) fail "$doc/$name links to an absolute path: $link" ;;
+    esac
+    [ "$(realpath -m "$doc/$name")" = "$data/Ohje.html" ] || fail "$doc/$name does not lead to $data/Ohje.html"
+done
 
 # Nothing else lands on the system: no tests, tools or libraries.
 expected=$(printf '%s\n' bin/kolikkomat share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/icons/hicolor/{16x16,32x32,48x48,64x64}/apps/$id.png share/icons/hicolor/scalable/apps/$id.svg \
     share/man/man1/kolikkomat.1.gz share/man/fi/man1/kolikkomat.1.gz \
-    share/doc/kolikkomat/{copyright,changelog.gz,Ohje.doc,Ohje.html} | sort)
+    share/doc/kolikkomat/{copyright,changelog.gz} share/kolikkomat/Ohje.html | sort)
 installed=$(cd "$usr" && find . -type f -printf '%P\n' | sort)
+expected_links=$(printf '%s\n' share/doc/kolikkomat/Ohje.{doc,html} share/kolikkomat/Ohje.doc | sort)
+installed_links=$(cd "$usr" && find . -type l -printf '%P\n' | sort)
+[ "$installed_links" = "$expected_links" ] || fail "installed links differ from the expected set:
+$(diff <(echo "$expected_links") <(echo "$installed_links") || true)"
 [ "$installed" = "$expected" ] || fail "installed files differ from the expected set:
 $(diff <(echo "$expected") <(echo "$installed") || true)"
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QUrl>
 #include <QWindow>
@@ -22,6 +23,7 @@ private slots:
     void f1OpensTheHelp_data();
     void f1OpensTheHelp();
     void noOtherKeyOpensIt();
+    void f1SaysWhenNothingOpensTheHelp();
     void theBuildHoldsTheHelp();
 
 private:
@@ -83,6 +85,7 @@ void TestHelp::f1OpensTheHelp()
     QTest::keyClick(target->windowHandle(), Qt::Key_F1);
 
     QCOMPARE(desktop.opened, QList<QUrl> {QUrl::fromLocalFile(helpFilePath())});
+    QVERIFY(!target->findChild<QMessageBox *>());
     // Nothing else: the key types nothing, and the focus and window stay.
     QCOMPARE(form1->Label1->caption(), QStringLiteral("7"));
     QCOMPARE(QApplication::focusWidget(), focus);
@@ -109,18 +112,48 @@ void TestHelp::noOtherKeyOpensIt()
     QCOMPARE(form1->Label1->caption(), QStringLiteral(" "));
 }
 
+void TestHelp::f1SaysWhenNothingOpensTheHelp()
+{
+    // A handler that cannot take the address: opening fails, as it does on a
+    // desktop with nothing registered for web pages.
+    QObject deaf;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &deaf, "openUrl");
+    Program program(finnishLocale());
+    QVERIFY(startAndWaitActive(program));
+    Form1 *form1 = program.form1();
+    click(form1->Command7);
+
+    QTest::keyClick(form1->windowHandle(), Qt::Key_F1);
+
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = form1->findChild<QMessageBox *>()) && box->isVisible());
+    QVERIFY2(box->text().startsWith(QLatin1String("Ohjetta ei voitu avata")), qPrintable(box->text()));
+    QVERIFY2(box->text().contains(helpFilePath()), qPrintable(box->text()));
+    QVERIFY(QTest::qWaitForWindowActive(box));
+    QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+    QTRY_VERIFY(!form1->findChild<QMessageBox *>());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    // The window stays, and the key typed nothing.
+    QVERIFY(form1->isVisible());
+    QCOMPARE(form1->Label1->caption(), QStringLiteral("7"));
+}
+
 void TestHelp::theBuildHoldsTheHelp()
 {
     // Where F1 looks from the build's executables, the build has put the help,
     // as the installation does beside the installed program.
     const QString html = helpFilePath();
     QVERIFY2(QFileInfo(html).isAbsolute(), qPrintable(html));
-    QVERIFY2(html.endsWith(QLatin1String("/share/doc/kolikkomat/Ohje.html")), qPrintable(html));
+    QVERIFY2(html.endsWith(QLatin1String("/share/kolikkomat/Ohje.html")), qPrintable(html));
     const QByteArray page = contents(html);
     QVERIFY2(page.contains("<title>Kolikkomat – ohje</title>"), qPrintable(html));
     QVERIFY(!page.contains("{{"));
-    // The same document under the name the About window gives.
-    QCOMPARE(contents(QFileInfo(html).dir().filePath(QStringLiteral("Ohje.doc"))), page);
+    // The same document under the name the About window gives, as a link
+    // beside it rather than a second copy.
+    const QFileInfo doc(QFileInfo(html).dir().filePath(QStringLiteral("Ohje.doc")));
+    QVERIFY2(doc.isSymLink(), qPrintable(doc.filePath()));
+    QCOMPARE(doc.symLinkTarget(), html);
+    QCOMPARE(contents(doc.filePath()), page);
 }
 
 PROGRAM_TEST_MAIN(TestHelp)

@@ -52,9 +52,12 @@ void TestHelpFigures::fillHelpFigures_data()
                                           << "100 mk = " + hundredMarks + " eur";
     QTest::newRow("rounded") << "<td>{{euroiksi 100 2}} €</td>"
                              << "<td>16,82 €</td>";
-    // The help's example of a result exactly half-way must be one.
+    // The help's example of a result exactly half-way must be one; an amount
+    // to be paid has its thousands grouped, the program's figure not.
     QTest::newRow("half-way example") << "{{markoiksi 500}} → {{markoiksi 500 2}}"
-                                      << "2972,865 → 2972,87";
+                                      << QString::fromUtf8("2972,865 → 2\u202F972,87");
+    QTest::newRow("millions grouped") << "{{markoiksi 1000000 0}}" << QString::fromUtf8("5\u202F945\u202F730");
+    QTest::newRow("a thousand grouped") << "{{euroiksi 5945,73 2}}" << QString::fromUtf8("1\u202F000,00");
     QTest::newRow("comment left out") << "<!-- {{nothing}} -->\n<p>{{markoiksi 1}}</p>"
                                       << "<p>5,94573</p>";
     QTest::newRow("unknown word") << "{{dollareiksi 1}}" << QString();

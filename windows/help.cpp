@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QUrl>
 #include <QWidget>
 
@@ -15,9 +17,29 @@ QString helpFilePath()
         QCoreApplication::applicationDirPath() + QStringLiteral("/" KOLIKKOMAT_HELP_FROM_BINARY "/Ohje.html"));
 }
 
-void openHelp()
+namespace {
+void sayHelpFailed(QWidget *window, const QString &text)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(helpFilePath()));
+    // Window-modal and not waited for: the key press returns at once, and
+    // the window stays as it was once the box is closed.
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Kolikkomat"), text, QMessageBox::Ok, window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+} // namespace
+
+void openHelp(QWidget *window)
+{
+    const QString path = helpFilePath();
+    if (!QFileInfo(path).isFile()) {
+        sayHelpFailed(window, QStringLiteral("Ohjetta ei löydy: tiedostoa %1 ei ole.").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        sayHelpFailed(window,
+            QStringLiteral("Ohjetta ei voitu avata: mikään ohjelma ei avannut tiedostoa %1. Avaa se selaimella.")
+                .arg(QDir::toNativeSeparators(path)));
 }
 
 void addHelpKey(QWidget *window)
@@ -25,7 +47,7 @@ void addHelpKey(QWidget *window)
     auto *help = new QAction(window);
     help->setShortcut(Qt::Key_F1);
     help->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(help, &QAction::triggered, window, &openHelp);
+    QObject::connect(help, &QAction::triggered, window, [window] { openHelp(window); });
     window->addAction(help);
 }
 
