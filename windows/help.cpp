@@ -29,33 +29,20 @@ void sayHelpFailed(QWidget *window, const QString &text)
 }
 } // namespace
 
-void openHelp(QWidget *window)
+void openHelp(QWidget *window, const QString &section)
 {
     const QString path = helpFilePath();
     if (!QFileInfo(path).isFile()) {
         sayHelpFailed(window, QStringLiteral("Ohjetta ei löydy: tiedostoa %1 ei ole.").arg(QDir::toNativeSeparators(path)));
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    QUrl url = QUrl::fromLocalFile(path);
+    if (!section.isEmpty())
+        url.setFragment(section);
+    if (!QDesktopServices::openUrl(url))
         sayHelpFailed(window,
             QStringLiteral("Ohjetta ei voitu avata: mikään ohjelma ei avannut tiedostoa %1. Avaa se selaimella.")
                 .arg(QDir::toNativeSeparators(path)));
-}
-
-void addHelpKey(QWidget *window)
-{
-    auto *help = new QAction(window);
-    help->setShortcut(Qt::Key_F1);
-    help->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(help, &QAction::triggered, window, [window] { openHelp(window); });
-    window->addAction(help);
-}
-
-void openHelpSection(const QString &section)
-{
-    QUrl url = QUrl::fromLocalFile(helpFilePath());
-    url.setFragment(section);
-    QDesktopServices::openUrl(url);
 }
 
 void addHelpKey(QWidget *window, const QString &section)
@@ -63,6 +50,6 @@ void addHelpKey(QWidget *window, const QString &section)
     auto *help = new QAction(window);
     help->setShortcut(Qt::Key_F1);
     help->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(help, &QAction::triggered, window, [section] { openHelpSection(section); });
+    QObject::connect(help, &QAction::triggered, window, [window, section] { openHelp(window, section); });
     window->addAction(help);
 }

@@ -11,13 +11,10 @@ class QWidget;
 // beside the build's executables.
 QString helpFilePath();
 
-// Opens the help with the desktop's default handler; when the file is not
-// there or nothing opens it, a message box over the window says so.
-void openHelp(QWidget *window);
+// Opens the help with the desktop's default handler, at the section of that
+// anchor if one is given; when the file is not there or nothing opens it, a
+// message box over the window says so.
+void openHelp(QWidget *window, const QString &section = {});
 
 // F1 in the window opens the help, whichever control has the focus.
-void addHelpKey(QWidget *window);
-
-// The same, opened at a section: the page's anchor of that name.
-void openHelpSection(const QString &section);
-void addHelpKey(QWidget *window, const QString &section);
+void addHelpKey(QWidget *window, const QString &section = {});
