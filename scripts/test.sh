@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: optimised,
 # and under AddressSanitizer and UndefinedBehaviorSanitizer. GUI tests run on
-# a private Xvfb server, never on the user's display. Then the optimised build
+# a private Xvfb server, never on the user's display. The program is built once
+# more with CMake's default generator. Then the optimised build
 # is packaged, installed with apt (replacing any installed kolikkomat) and
 # started once from /usr/bin.
 set -euo pipefail
@@ -26,6 +27,11 @@ suite() {
 
 suite build/release -DCMAKE_BUILD_TYPE=Release -DKOLIKKOMAT_BUILD_TESTS=ON
 suite build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLIKKOMAT_SANITIZE=ON -DKOLIKKOMAT_BUILD_TESTS=ON
+
+# The program as a new user builds it, with CMake's default generator, so that
+# a build step that only Ninja gets right cannot come back.
+cmake -S . -B build/default -DKOLIKKOMAT_BUILD_TESTS=OFF
+cmake --build build/default --parallel "$(nproc)"
 
 # Last, the optimised build as a .deb, installed on this system and started.
 bash scripts/deb-smoke-test.sh build/release
