@@ -15,7 +15,6 @@ int main(int argc, char *argv[])
 
     std::vector<char *> arguments = argumentsPreferringX11(argc, argv);
     int argumentCount = int(arguments.size()) - 1;
-    prepareDisplayConnection();
     QApplication app(argumentCount, arguments.data());
     configureApplication();
 

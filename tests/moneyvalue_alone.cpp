@@ -7,7 +7,6 @@
 
 int main(int argc, char *argv[])
 {
-    prepareDisplayConnection();
     QApplication app(argc, argv);
     configureApplication();
     Program program(QLocale(QLocale::Finnish, QLocale::Finland));

@@ -66,7 +66,6 @@ inline void addMouseUpRows()
 #define PROGRAM_TEST_MAIN(TestClass)                                                                                   \
     int main(int argc, char *argv[])                                                                                   \
     {                                                                                                                  \
-        prepareDisplayConnection();                                                                                    \
         QApplication app(argc, argv);                                                                                  \
         configureApplication();                                                                                        \
         TestClass test;                                                                                                \

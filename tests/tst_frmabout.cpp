@@ -4,12 +4,9 @@
 #include "windows/twips.h"
 
 #include <QDesktopServices>
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProcess>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QUrl>
 #include <QWindow>
@@ -43,8 +40,6 @@ private slots:
     void fontsAndColours();
     void etchedSeparator();
     void handPointer();
-    void drawsWithoutSharedMemory();
-    void startedProgramsGetTheUsersEnvironment();
 
 private:
     UrlCatcher browser;
@@ -473,43 +468,6 @@ void TestFrmAbout::handPointer()
     // Only the link shows the hand.
     QCOMPARE(about->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(about->Label2->cursor().shape(), Qt::ArrowCursor);
-}
-
-void TestFrmAbout::drawsWithoutSharedMemory()
-{
-    START_PROGRAM(program);
-    frmAbout *about = openAbout(program);
-    QVERIFY(QTest::qWaitForWindowExposed(about));
-    about->Timer1_Timer();
-    QTRY_COMPARE(about->Text2->text(), about->scrollText);
-    QCoreApplication::processEvents();
-
-    // With MIT-SHM, each window's drawing goes through a segment that the X
-    // server shares with the program (a memfd or System V segment).
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    QVERIFY(maps.open(QIODevice::ReadOnly | QIODevice::Text));
-    while (!maps.atEnd()) {
-        const QByteArray mapping = maps.readLine();
-        const bool sharedWritable = mapping.split(' ').value(1) == "rw-s";
-        if (sharedWritable && (mapping.contains("memfd:") || mapping.contains("SYSV")))
-            QFAIL(mapping.constData());
-    }
-}
-
-void TestFrmAbout::startedProgramsGetTheUsersEnvironment()
-{
-    // The browser that the link opens inherits this process's environment.
-    QProcess browser;
-    browser.start(QStringLiteral("env"), {});
-    QVERIFY(browser.waitForFinished());
-    QVERIFY(!browser.readAllStandardOutput().contains("QT_XCB_NO_MITSHM"));
-
-    // A setting of the user's own stays.
-    const auto restore = qScopeGuard([] { qunsetenv("QT_XCB_NO_MITSHM"); });
-    qputenv("QT_XCB_NO_MITSHM", "0");
-    prepareDisplayConnection();
-    configureApplication();
-    QCOMPARE(qgetenv("QT_XCB_NO_MITSHM"), QByteArray("0"));
 }
 
 PROGRAM_TEST_MAIN(TestFrmAbout)

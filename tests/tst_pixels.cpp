@@ -1,15 +1,10 @@
-// What the X server gets of the windows: pixels against hashes in pixelhashes.txt recorded from the drawing before the
-// start-up and scrolling work, and the scrolling line against a plain QLineEdit at every tick.
+// What the X server gets of the windows: pixels against the hashes in pixelhashes.txt.
 // After an intended change of a drawing, KOLIKKOMAT_PRINT_PIXEL_HASHES=1 prints the hashes to put in pixelhashes.txt.
 #include "programtest.h"
 #include "xserver.h"
 
-#include "windows/scrollingline.h"
-
 #include <QCryptographicHash>
 #include <QFile>
-#include <QLineEdit>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -119,31 +114,6 @@ private:
     QString windowName;
 };
 
-// The line edit as Qt draws it, on a window like the About window, for comparing Text2 with.
-struct PlainLine
-{
-    explicit PlainLine(const frmAbout *about) : line(&window)
-    {
-        window.setPalette(about->palette());
-        window.setFont(about->font());
-        window.resize(about->size());
-        line.setGeometry(about->Text2->geometry());
-        // The window's font, as Text2 has it, shaped as any line edit shapes it.
-        line.setFont(about->font());
-        line.setPalette(about->Text2->palette());
-    }
-
-    QImage drawing(const QString &text)
-    {
-        line.setText(text);
-        line.setCursorPosition(0);
-        return window.grab(line.geometry()).toImage();
-    }
-
-    QWidget window;
-    QLineEdit line;
-};
-
 // The About window opened with a click on Check2, its timer stopped: the tests
 // tick it themselves, so that each drawing is of a known turn.
 frmAbout *openAboutStopped(Program &program)
@@ -157,14 +127,6 @@ frmAbout *openAboutStopped(Program &program)
     about->Timer1->stop();
     return about;
 }
-
-void tick(frmAbout *about, int ticks)
-{
-    for (int done = 0; done < ticks; ++done) {
-        about->Timer1_Timer();
-        QCoreApplication::processEvents();
-    }
-}
 }
 
 class TestPixels : public QObject
@@ -177,15 +139,7 @@ private slots:
     void windowIcon();
     void openedWindowsAreOnTop();
     void scrollingLine();
-    void focusedScrollingLine();
-    void turningAfterALongerTypedText();
-    void textOutsideTheTurnIsShaped();
 };
-
-namespace {
-// A letter with a combining mark: shaping puts the mark over the letter.
-const QString markedText = QStringLiteral("Ja\u0308rvi\u0301 ja a\u0308a\u0308nesta\u0308a\u0308");
-}
 
 void TestPixels::firstFrame_data()
 {
@@ -243,124 +197,17 @@ void TestPixels::scrollingLine()
     frmAbout *about = openAboutStopped(program);
     QVERIFY(about);
     QTRY_COMPARE(QApplication::focusWidget(), about->cmdOK);
-    ScrollingLineEdit *text2 = about->Text2;
-    QVERIFY(text2);
-    PlainLine plain(about);
 
+    // A whole turn of the line, as the X server holds it after each tick.
     QCryptographicHash turn(QCryptographicHash::Sha256);
     const QRect box = about->Text2->geometry();
     for (int tick = 1; tick <= 124; ++tick) {
         about->Timer1_Timer();
-        // Once the box shows the line unshaped and from a picture, the tick itself draws the turn and sends it to
-        // the X server.
-        const QImage expected = plain.drawing(about->Text2->text()).convertToFormat(QImage::Format_RGB32);
-        if (tick > 2 && serverImage(about, box) != expected)
-            QFAIL(qPrintable(QStringLiteral("tick %1 is not on the X server when it ends").arg(tick)));
-        const QImage drawing = about->grab(box).toImage();
-        QVERIFY(text2->paintedFromTurn());
-        QVERIFY(text2->paintedFromPicture());
-        // From the second turn on, the line edit lays out each turn unshaped.
-        QCOMPARE(text2->laysOutUnshaped(), tick > 1);
-        if (drawing != plain.drawing(about->Text2->text()))
-            QFAIL(qPrintable(QStringLiteral("tick %1 differs from a plain line edit").arg(tick)));
-        // Sent to the X server as drawn.
-        QCoreApplication::processEvents();
-        QVERIFY(text2->paintedFromTurn());
-        if (serverImage(about, box) != drawing.convertToFormat(QImage::Format_RGB32))
-            QFAIL(qPrintable(QStringLiteral("tick %1 differs on the X server").arg(tick)));
+        const QImage drawing = about->grab(box).toImage().convertToFormat(QImage::Format_RGB32);
+        QTRY_COMPARE(serverImage(about, box), drawing);
         addImage(turn, drawing);
     }
     QVERIFY(matchesRecord(QStringLiteral("frmAbout.Text2.turn"), turn.result().toHex()));
-}
-
-void TestPixels::focusedScrollingLine()
-{
-    // A steady text cursor, so that both boxes show it.
-    const int flashTime = QApplication::cursorFlashTime();
-    const auto restore = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
-    QApplication::setCursorFlashTime(0);
-    Program program(finnishLocale());
-    frmAbout *about = openAboutStopped(program);
-    QVERIFY(about);
-    ScrollingLineEdit &text2 = *about->Text2;
-    tick(about, 3);
-    QVERIFY(text2.laysOutUnshaped());
-    about->Text2->setFocus(Qt::OtherFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), about->Text2);
-    QVERIFY(!text2.laysOutUnshaped());
-
-    QList<QImage> drawings;
-    QStringList texts;
-    for (int tick = 1; tick <= 40; ++tick) {
-        about->Timer1_Timer();
-        drawings << about->grab(about->Text2->geometry()).toImage();
-        QVERIFY(!text2.paintedFromTurn());
-        texts << about->Text2->text();
-    }
-    // Text that shaping changes, in the focused box.
-    about->Text2->setText(markedText);
-    about->Text2->setCursorPosition(0);
-    drawings << about->grab(about->Text2->geometry()).toImage();
-    texts << markedText;
-
-    PlainLine plain(about);
-    plain.window.move(about->pos());
-    plain.window.show();
-    plain.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&plain.window));
-    plain.line.setFocus(Qt::OtherFocusReason);
-    QTRY_VERIFY(plain.line.hasFocus());
-    for (int tick = 1; tick <= texts.size(); ++tick) {
-        if (plain.drawing(texts.at(tick - 1)) != drawings.at(tick - 1))
-            QFAIL(qPrintable(QStringLiteral("drawing %1 differs from a plain focused line edit").arg(tick)));
-    }
-}
-
-void TestPixels::turningAfterALongerTypedText()
-{
-    Program program(finnishLocale());
-    frmAbout *about = openAboutStopped(program);
-    QVERIFY(about);
-    ScrollingLineEdit *text2 = about->Text2;
-    click(text2);
-    QTRY_COMPARE(QApplication::focusWidget(), text2);
-
-    // Typed past the end of the turning line, so that the box scrolls far right; then the focus leaves it.
-    QTest::keyClicks(text2, QString(200, QLatin1Char('x')));
-    QCoreApplication::processEvents();
-    QTest::keyClick(text2, Qt::Key_Tab);
-    QVERIFY(!text2->hasFocus());
-    // QLineEdit itself needs a paint or two to scroll back to the beginning.
-    tick(about, 3);
-
-    PlainLine plain(about);
-    QCOMPARE(about->grab(text2->geometry()).toImage(), plain.drawing(text2->text()));
-    QVERIFY(text2->paintedFromTurn());
-    // A click lands on the letter drawn under it.
-    const QPoint point(text2->width() / 2, text2->height() / 2);
-    click(text2);
-    QCOMPARE(text2->cursorPosition(), plain.line.cursorPositionAt(point));
-}
-
-void TestPixels::textOutsideTheTurnIsShaped()
-{
-    Program program(finnishLocale());
-    frmAbout *about = openAboutStopped(program);
-    QVERIFY(about);
-    ScrollingLineEdit &text2 = *about->Text2;
-    tick(about, 3);
-    QVERIFY(text2.laysOutUnshaped());
-
-    // A text that is no turn of the line, set while the box has no focus.
-    text2.setText(markedText);
-    QVERIFY(!text2.laysOutUnshaped());
-    PlainLine plain(about);
-    text2.setCursorPosition(0);
-    QCOMPARE(about->grab(text2.geometry()).toImage(), plain.drawing(markedText));
-    // The text laid out as shaped: its end lies where a plain line edit has it.
-    text2.end(false);
-    plain.line.end(false);
-    QCOMPARE(text2.inputMethodQuery(Qt::ImCursorRectangle), plain.line.inputMethodQuery(Qt::ImCursorRectangle));
 }
 
 PROGRAM_TEST_MAIN(TestPixels)

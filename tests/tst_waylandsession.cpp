@@ -72,7 +72,6 @@ void TestWaylandSession::linkOpensTheBrowser()
     const QByteArray inherited = environment.readAll();
     // The browser chooses its own platform.
     QVERIFY(!inherited.contains("\nQT_QPA_PLATFORM="));
-    QVERIFY(!inherited.contains("\nQT_XCB_NO_MITSHM="));
     QVERIFY(inherited.contains("\nWAYLAND_DISPLAY="));
 }
 
@@ -104,13 +103,11 @@ void TestWaylandSession::quitting()
     QVERIFY(!program.loadedForm1() && !program.loadedForm2() && !program.loadedAbout());
 }
 
-// Built as the program builds its application, platform choice and display
-// connection settings included.
+// Built as the program builds its application, platform choice included.
 int main(int argc, char *argv[])
 {
     std::vector<char *> arguments = argumentsPreferringX11(argc, argv);
     int argumentCount = int(arguments.size()) - 1;
-    prepareDisplayConnection();
     QApplication app(argumentCount, arguments.data());
     configureApplication();
     TestWaylandSession test;

@@ -2,42 +2,16 @@
 
 #include <QApplication>
 
-// The pictures, compiled in as pixels: loading them from files or resources
-// would have Qt try every image plugin first.
-#include "resources/flag16.h"
-#include "resources/flag32.h"
-#include "resources/flag64.h"
-#include "resources/hand.h"
-#include "resources/hand64.h"
-
-namespace {
-const char *const noSharedMemory = "QT_XCB_NO_MITSHM";
-bool noSharedMemorySetHere = false;
-
-template <class Picture> QPixmap pixmap(const Picture &picture)
-{
-    return QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(picture.pixels), picture.width, picture.height,
-                                     QImage::Format_ARGB32_Premultiplied));
-}
-}
-
-void prepareDisplayConnection()
-{
-    // The scrolling line repaints a small area eight times a second: shared
-    // memory saves little copying there and costs a round trip to the X
-    // server before every repaint. Read once, when the application connects.
-    if (!qEnvironmentVariableIsSet(noSharedMemory))
-        noSharedMemorySetHere = qputenv(noSharedMemory, "1");
-}
+// The drawings are C arrays of XPM text, compiled in: no file to find and no
+// image plugin to ask.
+#include "resources/flag16.xpm"
+#include "resources/flag32.xpm"
+#include "resources/flag64.xpm"
+#include "resources/hand.xpm"
+#include "resources/hand64.xpm"
 
 void configureApplication()
 {
-    // Programs started from the windows, such as the browser, get the
-    // environment the user gave.
-    if (noSharedMemorySetHere) {
-        qunsetenv(noSharedMemory);
-        noSharedMemorySetHere = false;
-    }
     QApplication::setApplicationName(applicationName);
     QApplication::setApplicationVersion(applicationVersion);
     QApplication::setOrganizationName(QStringLiteral("1999"));
@@ -54,10 +28,10 @@ QIcon flagIcon()
     // destroyed, so that nothing of it outlives the application object.
     static const QIcon *const icon = [] {
         auto *flag = new QIcon;
-        flag->addPixmap(pixmap(flag16));
-        flag->addPixmap(pixmap(flag32));
+        flag->addPixmap(QPixmap(flag16));
+        flag->addPixmap(QPixmap(flag32));
         // Twice the size, pixel for pixel, so that the flag stays sharp on dense screens.
-        flag->addPixmap(pixmap(flag64));
+        flag->addPixmap(QPixmap(flag64));
         return flag;
     }();
     return *icon;
@@ -69,6 +43,6 @@ QCursor handCursor()
     // pixels, so each picture carries its own fingertip: (12, 1) of the 32x32
     // hand, (24, 2) of the one drawn twice as large for dense screens.
     if (qApp->devicePixelRatio() > 1)
-        return QCursor(pixmap(hand64), 24, 2);
-    return QCursor(pixmap(hand), 12, 1);
+        return QCursor(QPixmap(hand64), 24, 2);
+    return QCursor(QPixmap(hand), 12, 1);
 }

@@ -33,7 +33,7 @@ frmAbout::frmAbout(Program &program)
 
     lblVersion = place(new QLabel(QStringLiteral("Versio 1.2 / 1999"), this), "lblVersion", {1050, 780, 3885, 225});
 
-    Text2 = place(new ScrollingLineEdit(this), "Text2", {3240, 240, 2295, 285});
+    Text2 = place(new QLineEdit(this), "Text2", {3240, 240, 2295, 285});
     Text2->setAccessibleName(QStringLiteral("Vierivä viesti"));
     QPalette white = Text2->palette();
     white.setColor(QPalette::Base, Qt::white);
@@ -111,7 +111,8 @@ void frmAbout::Form_Load()
 void frmAbout::Timer1_Timer()
 {
     scrollText = scrollText.mid(1) + scrollText.left(1);
-    Text2->showLine(scrollText);
+    Text2->setText(scrollText);
+    Text2->setCursorPosition(0);
 }
 
 void frmAbout::cmdOK_Click()

@@ -2,7 +2,8 @@
 
 #include "windows/controls.h"
 #include "windows/formwindow.h"
-#include "windows/scrollingline.h"
+
+#include <QLineEdit>
 
 class Program;
 class QPlainTextEdit;
@@ -18,7 +19,7 @@ public:
     QLabel *picIcon;
     QLabel *lblTitle;
     QLabel *lblVersion;
-    ScrollingLineEdit *Text2;
+    QLineEdit *Text2;
     QPlainTextEdit *Text1;
     QLabel *Label2;
     ClickLabel *lblWebsite;
