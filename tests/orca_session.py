@@ -24,7 +24,8 @@ import sys
 import tempfile
 import time
 
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?:\{'established'[^}]*\})?$", re.M)
+# Each line: the text, then the voice used, which may be a list.
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?:\[?\{.*\}\]?)?$", re.M)
 # Form1's tab order from the convert key, which has the focus at the start,
 # round to it again, with what each control's name is.
 TAB_ROUND = ["Tyhjennä", "Eurot / Markoiksi", "Markat / Euroiksi", "Lisänäyttö", "Lopeta", "Tietoja",

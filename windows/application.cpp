@@ -1,5 +1,7 @@
 #include "windows/application.h"
 
+#include "windows/accessibility.h"
+
 #include <QApplication>
 
 // The pictures, compiled in as pixels: loading them from files or resources
@@ -45,6 +47,7 @@ void configureApplication()
     QApplication::setWindowIcon(flagIcon());
     // The windows end the program themselves: a hidden one must not keep it alive.
     QApplication::setQuitOnLastWindowClosed(false);
+    installAccessibility();
 }
 
 QIcon flagIcon()
