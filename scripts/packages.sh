@@ -5,9 +5,12 @@ build_packages=(cmake ninja-build g++ qt6-base-dev fonts-liberation2)
 # the .deb's packaging (dpkg-shlibdeps and file), its check (lintian), the
 # smoke test's clicks on the installed program (xdotool), the pixel and pointer
 # tests' reading of the X server (libxcb1-dev, XFixes), and a real Wayland
-# session: Weston with XWayland, Qt's Wayland plugin and xwininfo.
+# session: Weston with XWayland, Qt's Wayland plugin and xwininfo. The
+# screen reader test runs Orca on a D-Bus session and accessibility bus, with
+# speech-dispatcher on a PulseAudio server, and acts through pyatspi.
 test_packages=(qt6-base-private-dev libxcb1-dev xvfb xauth desktop-file-utils appstream dpkg-dev file man-db lintian
-    xdotool libxcb-xfixes0-dev pkg-config weston xwayland qt6-wayland x11-utils)
+    xdotool libxcb-xfixes0-dev pkg-config weston xwayland qt6-wayland x11-utils
+    orca pulseaudio speech-dispatcher at-spi2-core dbus-daemon dbus-bin python3-pyatspi)
 
 install_missing() {
     local missing=() package

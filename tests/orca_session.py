@@ -36,6 +36,11 @@ RESULT = "100 mk, = 16,8187926461511 eur"
 SYSTEM_PYTHON = "/usr/bin/python3"
 
 
+def names(text, name):
+    """Whether an utterance starts with the name of a control."""
+    return text == name or text.startswith(name + " ") or text.startswith(name + ".")
+
+
 def log(text):
     print(text, flush=True)
 
@@ -336,7 +341,7 @@ def scenario(session, program, transcript):
     for name in TAB_ROUND:
         session.key("Tab")
         position = (position + 1) % len(TAB_ORDER)
-        record("Tab to %s" % name, session.listen(quiet=0.7, timeout=3, until=lambda t, n=name: n in t))
+        record("Tab to %s" % name, session.listen(quiet=0.7, timeout=3, until=lambda t, n=name: names(t, n)))
 
     def tabTo(name):
         nonlocal position
@@ -375,11 +380,16 @@ def scenario(session, program, transcript):
     position = TAB_ORDER.index("Tietoja")
 
     def action(role, name, verb):
+        before = session.client("state")
         report = session.client("action", role, name, verb)
-        record("%s %s (actions: %s)" % (verb, name, ", ".join(report["actions"]) or "no such control"),
-               session.listen(quiet=1.0, timeout=4))
-        time.sleep(0.5)
+        log("%s %s: actions %s" % (verb, name, ", ".join(report["actions"]) or "none: no such control"))
+        record("%s %s" % (verb, name), session.listen(quiet=1.0, timeout=4))
+        # The program as the client then finds it, once it has changed.
+        deadline = time.monotonic() + 5
         state = session.client("state")
+        while state == before and time.monotonic() < deadline:
+            time.sleep(0.2)
+            state = session.client("state")
         log("    state: %s" % json.dumps(state, ensure_ascii=False))
         return state
 
@@ -400,12 +410,17 @@ def check(said, results):
             failures.append(what)
 
     for name in TAB_ROUND:
-        expect(any(name in text for text in said["Tab to %s" % name]), "Tab to %s: its name is spoken" % name)
-    expect(any(RESULT in text for text in said["convert"]), "the conversion's result is spoken")
+        expect(any(names(text, name) for text in said["Tab to %s" % name]), "Tab to %s: its name is spoken" % name)
+    # Each key says what the display then shows; the conversion its result, once.
+    typed = said["keys 1 0 0 (Space on each)"]
+    expect([t for t in typed if t.endswith((" 1.", " 10.", " 100."))] == typed and len(typed) == 3,
+           "each key says the display once: %s" % typed)
+    expect(sum(RESULT in text for text in said["convert"]) == 1, "the conversion's result is spoken once")
     expect(any("Kolikkomat" in text for text in said["title (Insert+KP_Enter)"]), "the title is spoken")
     scrolling = said["Tab into the scrolling line, 4 s"]
     expect(1 <= len(scrolling) <= 3, "1 to 3 utterances in 4 s in the scrolling line, not %d" % len(scrolling))
-    expect((results["Tyhjennä"]["display"] or "").strip() == "", "Tyhjennä's press clears the display")
+    expect((results["Tyhjennä"]["display"] or "").strip() == ""
+           and any("tyhjä" in text for text in said["press Tyhjennä"]), "Tyhjennä's press clears the display")
     expect(["frame", "Lisänäyttö"] in results["Lisänäyttö"]["windows"], "Lisänäyttö's toggle opens Form2")
     expect(["frame", "Lisänäyttö"] not in results["Poista"]["windows"]
            and results["Poista"]["Lisänäyttö checked"] is False, "Poista's press closes Form2, unticks Lisänäyttö")
