@@ -131,10 +131,25 @@ class Session:
         self.waitFor("PulseAudio", lambda: os.path.exists(pulseSocket))
         speechSocket = os.path.join(self.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
         self.spawn("speechd", ["speech-dispatcher", "-s", "-t", "0", "-c", "unix_socket", "-S", speechSocket,
-                               "-L", self.dir])
+                               "-L", self.dir, "-C", self.speechConfiguration()])
         self.waitFor("speech-dispatcher", lambda: os.path.exists(speechSocket))
         self.env["SPEECHD_ADDRESS"] = "unix_socket:" + speechSocket
         self.startOrca()
+
+    def speechConfiguration(self):
+        # A voice that says each text at once: the stand-in module Debian falls
+        # back on plays a recording for each text, and when Orca interrupts it
+        # on a busy machine, Orca has been seen to wait half a minute, keys
+        # and all.
+        directory = os.path.join(self.dir, "speech-dispatcher")
+        os.makedirs(os.path.join(directory, "modules"))
+        with open(os.path.join(directory, "speechd.conf"), "w") as conf:
+            conf.write('AddModule "quick" "sd_generic" "quick.conf"\nDefaultModule quick\n'
+                       'AudioOutputMethod "pulse"\n')
+        with open(os.path.join(directory, "modules", "quick.conf"), "w") as conf:
+            conf.write('GenericExecuteSynth "true"\nAddVoice "en" "MALE1" "en"\n'
+                       'AddVoice "fi" "MALE1" "fi"\n')
+        return directory
 
     def startOrca(self):
         settings = os.path.join(self.env["XDG_DATA_HOME"], "orca")
@@ -377,7 +392,17 @@ def scenario(session, program, transcript):
     record("title in the About window", session.listen(quiet=1.0, timeout=4))
     session.key("Escape")
     record("Escape", session.listen(quiet=1.0, timeout=4))
-    position = TAB_ORDER.index("Tietoja")
+    position = TAB_ORDER.index("Muuta euroiksi")
+
+    # Orca's own left click (KP_Divide) clicks the focused control with the mouse.
+    tabTo("Tyhjennä")
+    session.key("KP_Divide")
+    record("Orca's left click on Tyhjennä", session.listen(quiet=1.0, timeout=4))
+    results = {"left click": session.client("state")}
+    log("    state: %s" % json.dumps(results["left click"], ensure_ascii=False))
+    tabTo("5")
+    session.key("space")
+    session.listen(quiet=0.8, timeout=3)
 
     def action(role, name, verb):
         before = session.client("state")
@@ -393,10 +418,8 @@ def scenario(session, program, transcript):
         log("    state: %s" % json.dumps(state, ensure_ascii=False))
         return state
 
-    results = {
-        "Tyhjennä": action("push button", "Tyhjennä", "press"),
-        "Lisänäyttö": action("check box", "Lisänäyttö", "toggle"),
-    }
+    results["Tyhjennä"] = action("push button", "Tyhjennä", "press")
+    results["Lisänäyttö"] = action("check box", "Lisänäyttö", "toggle")
     results["Poista"] = action("push button", "Poista", "press")
     results["Tietoja"] = action("check box", "Tietoja", "toggle")
     return said, results
@@ -419,6 +442,7 @@ def check(said, results):
     expect(any("Kolikkomat" in text for text in said["title (Insert+KP_Enter)"]), "the title is spoken")
     scrolling = said["Tab into the scrolling line, 4 s"]
     expect(1 <= len(scrolling) <= 3, "1 to 3 utterances in 4 s in the scrolling line, not %d" % len(scrolling))
+    expect((results["left click"]["display"] or "").strip() == "", "Orca's left click on Tyhjennä clears the display")
     expect((results["Tyhjennä"]["display"] or "").strip() == ""
            and any("tyhjä" in text for text in said["press Tyhjennä"]), "Tyhjennä's press clears the display")
     expect(["frame", "Lisänäyttö"] in results["Lisänäyttö"]["windows"], "Lisänäyttö's toggle opens Form2")
