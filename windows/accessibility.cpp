@@ -13,11 +13,11 @@
 
 namespace {
 // A mouse-only control as a button, check box or link whose action clicks it.
-class ClickedControl final : public QAccessibleWidget {
+class ClickedControl final : public QAccessibleWidget
+{
 public:
     ClickedControl(QWidget *widget, ClickedByAssistiveTools *control, QAccessible::Role role)
-        : QAccessibleWidget(widget, role)
-        , control(control)
+        : QAccessibleWidget(widget, role), control(control)
     {
     }
 
@@ -43,7 +43,10 @@ public:
         return state;
     }
 
-    QStringList actionNames() const override { return QStringList {clickAction()} + QAccessibleWidget::actionNames(); }
+    QStringList actionNames() const override
+    {
+        return QStringList{clickAction()} + QAccessibleWidget::actionNames();
+    }
 
     void doAction(const QString &action) override
     {
@@ -64,7 +67,8 @@ private:
     ClickedByAssistiveTools *control;
 };
 
-class TabFocusWithoutSelection final : public QObject {
+class TabFocusWithoutSelection final : public QObject
+{
 public:
     using QObject::QObject;
 
@@ -97,8 +101,8 @@ QAccessibleInterface *accessibleFor(const QString &, QObject *object)
     if (auto *control = dynamic_cast<ClickedByAssistiveTools *>(widget))
         return new ClickedControl(widget, control, clickedRole(widget));
     if (dynamic_cast<FormWindow *>(widget))
-        return new QAccessibleWidget(
-            widget, widget->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window);
+        return new QAccessibleWidget(widget, widget->windowType() == Qt::Dialog ? QAccessible::Dialog
+                                                                                : QAccessible::Window);
     // A plain frame only groups the controls drawn in it.
     if (widget->metaObject() == &QFrame::staticMetaObject)
         return new QAccessibleWidget(widget, QAccessible::Grouping);
@@ -106,7 +110,7 @@ QAccessibleInterface *accessibleFor(const QString &, QObject *object)
         return new QAccessibleWidget(widget, QAccessible::Notification);
     return nullptr;
 }
-} // namespace
+}
 
 void installAccessibility()
 {
@@ -118,8 +122,7 @@ void focusWithoutSelecting(QLineEdit *line)
     line->installEventFilter(new TabFocusWithoutSelection(line));
 }
 
-Announcer::Announcer(QWidget *parent)
-    : QWidget(parent)
+Announcer::Announcer(QWidget *parent) : QWidget(parent)
 {
     setGeometry(0, 0, 0, 0);
     setFocusPolicy(Qt::NoFocus);

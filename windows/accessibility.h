@@ -20,7 +20,8 @@ void focusWithoutSelecting(QLineEdit *line);
 // Has screen readers say a text once while nothing on screen changes: a
 // notification of no size that appears with the text as its name, which Orca
 // speaks as it appears; Qt 6.8 and later also send the text as an announcement.
-class Announcer final : public QWidget {
+class Announcer final : public QWidget
+{
 public:
     explicit Announcer(QWidget *parent);
 
