@@ -124,7 +124,7 @@ private slots:
     void keysStillDoWhatTheyDid();
     void newDisplayIsAnnouncedOnce();
     void nothingIsAnnouncedWithoutAScreenReader();
-    void tickerHoldsStillInTheFocusOfAScreenReader();
+    void tickerHoldsStillForAScreenReader();
     void tabSelectsTheLineWithoutAScreenReader();
 };
 
@@ -337,7 +337,7 @@ void TestAccessibility::nothingIsAnnouncedWithoutAScreenReader()
     QVERIFY(form1->displayAnnouncer->accessibleName().isEmpty());
 }
 
-void TestAccessibility::tickerHoldsStillInTheFocusOfAScreenReader()
+void TestAccessibility::tickerHoldsStillForAScreenReader()
 {
     Program program(finnishLocale());
     QVERIFY(startAndWaitActive(program));
@@ -357,9 +357,14 @@ void TestAccessibility::tickerHoldsStillInTheFocusOfAScreenReader()
         about->Timer1_Timer();
     QCOMPARE(about->scrollText, held);
     QCOMPARE(about->Text2->text(), shown);
-    // Elsewhere in the window the line turns again.
+    // Still while the window is in use; it turns again once the user is in
+    // another window.
     about->cmdOK->setFocus();
     QTRY_VERIFY(about->cmdOK->hasFocus());
+    about->Timer1_Timer();
+    QCOMPARE(about->scrollText, held);
+    program.activate(program.form1());
+    QTRY_VERIFY(!about->isActiveWindow());
     about->Timer1_Timer();
     QCOMPARE(about->scrollText, held.mid(1) + held.left(1));
 }
