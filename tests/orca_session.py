@@ -442,6 +442,9 @@ def check(said, results):
     expect(any("Kolikkomat" in text for text in said["title (Insert+KP_Enter)"]), "the title is spoken")
     scrolling = said["Tab into the scrolling line, 4 s"]
     expect(1 <= len(scrolling) <= 3, "1 to 3 utterances in 4 s in the scrolling line, not %d" % len(scrolling))
+    expect(any("Vierivä viesti" in text for text in scrolling)
+           and any("Jos löydät ohjelmasta jotain virheitä" in text for text in scrolling),
+           "the scrolling line's name and text are spoken")
     expect((results["left click"]["display"] or "").strip() == "", "Orca's left click on Tyhjennä clears the display")
     expect((results["Tyhjennä"]["display"] or "").strip() == ""
            and any("tyhjä" in text for text in said["press Tyhjennä"]), "Tyhjennä's press clears the display")

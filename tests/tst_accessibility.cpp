@@ -345,6 +345,10 @@ void TestAccessibility::tickerHoldsStillForAScreenReader()
     program.show(about);
     QVERIFY(QTest::qWaitForWindowActive(about));
     ScreenReader reader;
+    // The line is shown, then held.
+    about->Timer1_Timer();
+    QCOMPARE(about->Text2->text(), about->scrollText);
+    QVERIFY(about->Text2->text().contains(QStringLiteral("Jos löydät")));
     // Tab brings the focus without selecting the line, so it is read once.
     about->Text1->setFocus();
     QTest::keyClick(about->Text1, Qt::Key_Tab);

@@ -114,10 +114,11 @@ void frmAbout::Form_Load()
 void frmAbout::Timer1_Timer()
 {
     // A screen reader reads the focused line again at every turn, cutting
-    // itself off: held still, it is read once. Held while the window is in
-    // use, not only in the focus: a turn just before the focus comes to the
-    // line has Orca take the line as focused already, and say nothing.
-    if (QAccessible::isActive() && isActiveWindow())
+    // itself off: held still, once shown, it is read once. Held while the
+    // window is in use, not only in the focus: a turn just before the focus
+    // comes to the line has Orca take the line as focused already, and say
+    // nothing.
+    if (QAccessible::isActive() && isActiveWindow() && Text2->text() == scrollText)
         return;
     scrollText = scrollText.mid(1) + scrollText.left(1);
     Text2->showLine(scrollText);
