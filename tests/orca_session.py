@@ -18,6 +18,7 @@ import json
 import os
 import re
 import select
+import shutil
 import signal
 import subprocess
 import sys
@@ -77,8 +78,9 @@ class Session:
 
     def spawn(self, name, args, env=None, **kwargs):
         out = open(os.path.join(self.dir, name + ".out"), "wb")
+        # Ended with this process even when it is killed outright.
         process = subprocess.Popen(args, env=env or self.env, stdin=subprocess.DEVNULL, stdout=out,
-                                   stderr=subprocess.STDOUT, **kwargs)
+                                   stderr=subprocess.STDOUT, preexec_fn=endWithParent, **kwargs)
         self.started.append((name, process))
         return process
 
@@ -266,6 +268,10 @@ class Session:
         return json.loads(result.stdout)
 
 
+def endWithParent():
+    ctypes.CDLL(None).prctl(1, signal.SIGTERM, 0, 0, 0)  # PR_SET_PDEATHSIG
+
+
 def descendants():
     me = os.getpid()
     parents = {}
@@ -339,12 +345,11 @@ def runClient(arguments):
 
 # The session: what the user does and what Orca says to it.
 
-def scenario(session, program, transcript):
+def scenario(session, program):
     said = {}
 
     def record(step, words):
         said[step] = words
-        transcript.append((step, words))
         log("%s: %s" % (step, " | ".join(words) if words else "(nothing)")
             + (" [%d utterances]" % len(words) if len(words) > 3 else ""))
 
@@ -475,7 +480,7 @@ def main():
     ok = False
     try:
         session.start()
-        said, results = scenario(session, os.path.abspath(program), [])
+        said, results = scenario(session, os.path.abspath(program))
         ok = transcriptOnly or check(said, results)
     except Exception as error:
         log("ERROR: %s" % error)
@@ -483,8 +488,19 @@ def main():
         raise
     finally:
         session.stop()
+    # A sanitizer's report from the program fails the session too.
+    try:
+        with open(os.path.join(workdir, "program.out"), errors="replace") as output:
+            reports = [line for line in output if "Sanitizer" in line or "runtime error:" in line]
+    except FileNotFoundError:
+        reports = []
+    for line in reports:
+        log("FAIL: the program reported: " + line.rstrip())
+    ok = ok and not reports
     if ok and not transcriptOnly:
-        subprocess.run(["rm", "-rf", workdir])
+        shutil.rmtree(workdir, ignore_errors=True)
+    elif not ok:
+        log("Orca's log and the servers' output are in " + workdir)
     return 0 if ok else 1
 
 
