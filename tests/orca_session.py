@@ -2,9 +2,9 @@
 """Runs the Orca screen reader against the program and checks what it speaks.
 
 Everything runs privately: an Xvfb server, a D-Bus session bus with the
-accessibility bus, a PulseAudio server with a null sink (speech-dispatcher
-blocks Orca on its first utterance without a sound server), speech-dispatcher
-and Orca, with a fresh home. The program is driven with real key events
+accessibility bus, a PulseAudio server with a null sink, speech-dispatcher with
+a voice that answers at once, and Orca, with a fresh home; the program's
+accessibility bridge connects as Orca switches accessibility on. The program is driven with real key events
 (xdotool), the actions of its controls are invoked by a real AT-SPI client
 (pyatspi, in a child process), and what Orca speaks is read from its debug
 log. Every process started, and whatever they leave behind, is ended by its
@@ -52,7 +52,6 @@ class Session:
         self.started = []
         self.logPath = os.path.join(workdir, "orca.log")
         self.logOffset = 0
-        self.spoken = []
         home = os.path.join(workdir, "home")
         runtime = os.path.join(workdir, "run")
         os.makedirs(home)
@@ -67,7 +66,6 @@ class Session:
             "LANG": "C.UTF-8",
             "LC_ALL": "C.UTF-8",
             "GSETTINGS_BACKEND": "memory",
-            "NO_AT_BRIDGE": "0",
             "TMPDIR": workdir,
         }
         for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
@@ -223,9 +221,7 @@ class Session:
         end = data.rfind(b"\n") + 1
         self.logOffset += end
         found = [m.group(1) for m in SPEECH.finditer(data[:end].decode("utf-8", "replace"))]
-        found = [text for text in found if text.strip()]
-        self.spoken += found
-        return found
+        return [text for text in found if text.strip()]
 
     def listen(self, quiet=1.0, timeout=4.0, until=None):
         """What Orca speaks from now: until it has been quiet for a while after
