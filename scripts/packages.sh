@@ -6,12 +6,13 @@ build_packages=(cmake ninja-build g++ qt6-base-dev fonts-liberation2)
 # smoke test's clicks on the installed program (xdotool), the pixel and pointer
 # tests' reading of the X server (libxcb1-dev, XFixes), a real Wayland
 # session: Weston with XWayland, Qt's Wayland plugin and xwininfo; a cursor
-# theme whose arrow is as large as the pointing hand; a session bus with the
-# accessibility bus and a screen reader's client library; and the packaged
-# program's hardening-check (devscripts).
+# theme whose arrow is as large as the pointing hand; the packaged program's
+# hardening-check (devscripts). The screen-reader tests run Orca on a D-Bus
+# session and accessibility bus, with speech-dispatcher on a PulseAudio
+# server, and act through pyatspi.
 test_packages=(qt6-base-private-dev libxcb1-dev xvfb xauth desktop-file-utils appstream dpkg-dev file man-db lintian
-    xdotool libxcb-xfixes0-dev pkg-config weston xwayland qt6-wayland x11-utils adwaita-icon-theme
-    dbus at-spi2-core python3-pyatspi devscripts)
+    xdotool libxcb-xfixes0-dev pkg-config weston xwayland qt6-wayland x11-utils adwaita-icon-theme devscripts
+    orca pulseaudio speech-dispatcher at-spi2-core dbus dbus-daemon dbus-bin python3-pyatspi)
 
 install_missing() {
     local missing=() package

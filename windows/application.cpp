@@ -1,5 +1,7 @@
 #include "windows/application.h"
 
+#include "windows/accessibility.h"
+
 #include <QApplication>
 
 // The drawings are C arrays of XPM text, compiled in: no file to find and no
@@ -19,6 +21,7 @@ void configureApplication()
     QApplication::setWindowIcon(flagIcon());
     // The windows end the program themselves: a hidden one must not keep it alive.
     QApplication::setQuitOnLastWindowClosed(false);
+    installAccessibility();
 }
 
 QIcon flagIcon()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -11,16 +12,46 @@
 
 using MouseUpHandler = std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPointF)>;
 
+// A control that answers only to the mouse: an assistive tool's action on it
+// (press, toggle) does what a left click does.
+class ClickedByAssistiveTools
+{
+public:
+    virtual ~ClickedByAssistiveTools() = default;
+    virtual void clickForAssistiveTool() = 0;
+
+protected:
+    // Qt describes a control to assistive tools already while its base class
+    // is being made, and keeps that description: dropped once the control is
+    // made, it is described anew as what it is.
+    static void describeAnew(QObject *control)
+    {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(control)));
+    }
+};
+
 // A button that reports every mouse button released after a press on it,
 // wherever the release happens (Qt's implicit grab sends it back here). By
 // then a check box's click has already changed its value. Keys raise nothing.
 template <class Button>
-class MouseUpControl : public Button
+class MouseUpControl : public Button, public ClickedByAssistiveTools
 {
 public:
-    using Button::Button;
+    template <class... Arguments>
+    explicit MouseUpControl(Arguments &&...arguments) : Button(std::forward<Arguments>(arguments)...)
+    {
+        describeAnew(this);
+    }
 
     MouseUpHandler onMouseUp;
+
+    void clickForAssistiveTool() override
+    {
+        // A check box's value changes before its mouse-up, as with a click.
+        Button::click();
+        if (onMouseUp)
+            onMouseUp(Qt::LeftButton, Qt::NoModifier, QPointF(this->rect().center()));
+    }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override
@@ -83,12 +114,18 @@ private:
 
 // A label that is clicked like a button: a left press and release on it. A
 // double click is one click, not two.
-class ClickLabel : public QLabel
+class ClickLabel : public QLabel, public ClickedByAssistiveTools
 {
 public:
-    using QLabel::QLabel;
+    ClickLabel(const QString &text, QWidget *parent) : QLabel(text, parent) { describeAnew(this); }
 
     std::function<void()> onClick;
+
+    void clickForAssistiveTool() override
+    {
+        if (onClick)
+            onClick();
+    }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -1,6 +1,7 @@
 #include "windows/form1.h"
 
 #include "calculator/displayfigure.h"
+#include "windows/accessibility.h"
 #include "windows/fonts.h"
 #include "windows/form2.h"
 #include "windows/frmabout.h"
@@ -84,6 +85,7 @@ void Form1::createControls()
 
     Command15 = place(new MouseUpButton(QStringLiteral("Tyhjennä"), Frame1), "Command15", {360, 2640, 1335, 495});
     Command16 = button(Frame1, "Command16", QStringLiteral("Lopeta"), {1800, 2640, 975, 495});
+    displayAnnouncer = new Announcer(this);
 }
 
 void Form1::describeForAssistiveTools()
@@ -131,19 +133,45 @@ void Form1::bindEvents()
         {Command13, &Form1Logic::Command13_Click}, {Command14, &Form1Logic::Command14_Click},
     };
     for (const auto &[control, handler] : clicks)
-        connect(control, &QPushButton::clicked, this, [this, handler = handler] { (logic.*handler)(); });
+        connect(control, &QPushButton::clicked, this, [this, handler = handler] {
+            (logic.*handler)();
+            announceDisplay();
+        });
 
     Command15->onMouseUp = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF position) {
         logic.Command15_MouseUp(button, shift, position);
+        announceDisplay();
     };
     connect(Command16, &QPushButton::clicked, this, &Form1::Command16_Click);
     // A click that selects the option; clicking the one already selected reports none.
-    connect(Option1, &QRadioButton::toggled, this, [this](bool on) { if (on) logic.Option1_Click(); });
-    connect(Option2, &QRadioButton::toggled, this, [this](bool on) { if (on) logic.Option2_Click(); });
+    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            logic.Option1_Click();
+            announceDisplay();
+        }
+    });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            logic.Option2_Click();
+            announceDisplay();
+        }
+    });
     Check1->onMouseUp = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF position) {
         Check1_MouseUp(button, shift, position);
     };
     connect(Check2, &QCheckBox::toggled, this, &Form1::Check2_Click);
+}
+
+void Form1::announceDisplay()
+{
+    // A screen reader leaves a label's new text unsaid. The display is said
+    // as it reads: its lines with a pause between them, or that it is empty.
+    QStringList lines;
+    for (const QString &line : displayText().split(QLatin1Char('\r'))) {
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    }
+    displayAnnouncer->announce(lines.isEmpty() ? QStringLiteral("tyhjä") : lines.join(QStringLiteral(", ")));
 }
 
 void Form1::setTabOrder()

@@ -5,6 +5,7 @@
 #include "windows/controls.h"
 #include "windows/formwindow.h"
 
+class Announcer;
 class Program;
 class QFrame;
 class QRadioButton;
@@ -39,6 +40,8 @@ public:
     QPushButton *Command14;
     MouseUpButton *Command15;
     QPushButton *Command16;
+    // Says the display's new figure to a screen reader.
+    Announcer *displayAnnouncer;
 
     void Form_Activate();
     void Check1_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF position);
@@ -61,6 +64,7 @@ private:
     void addCopyAction();
     void copyFigure();
     void bindEvents();
+    void announceDisplay();
     void setTabOrder();
 
     Program &program;

@@ -1,5 +1,6 @@
 #include "windows/frmabout.h"
 
+#include "windows/accessibility.h"
 #include "windows/application.h"
 #include "windows/buildsettings.h"
 #include "windows/fonts.h"
@@ -7,6 +8,7 @@
 #include "windows/program.h"
 #include "windows/twips.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -77,6 +79,7 @@ frmAbout::frmAbout(Program &program)
     Timer1->setInterval(130);
     connect(Timer1, &QTimer::timeout, this, &frmAbout::Timer1_Timer);
     Timer1->start();
+    focusWithoutSelecting(Text2);
 
     onClose = [this] { this->program.unloadAbout(); };
     Form_Load();
@@ -110,6 +113,13 @@ void frmAbout::Form_Load()
 
 void frmAbout::Timer1_Timer()
 {
+    // A screen reader reads the focused line again at every turn, cutting
+    // itself off: held still, once shown, it is read once. Held while the
+    // window is in use, not only in the focus: a turn just before the focus
+    // comes to the line has Orca take the line as focused already, and say
+    // nothing.
+    if (QAccessible::isActive() && isActiveWindow() && Text2->text() == scrollText)
+        return;
     scrollText = scrollText.mid(1) + scrollText.left(1);
     Text2->setText(scrollText);
     Text2->setCursorPosition(0);

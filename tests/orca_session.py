@@ -1,0 +1,504 @@
+#!/usr/bin/python3
+"""Runs the Orca screen reader against the program and checks what it speaks.
+
+Everything runs privately: an Xvfb server, a D-Bus session bus with the
+accessibility bus, a PulseAudio server with a null sink, speech-dispatcher with
+a voice that answers at once, and Orca, with a fresh home; the program's
+accessibility bridge connects as Orca switches accessibility on. The program is driven with real key events
+(xdotool), the actions of its controls are invoked by a real AT-SPI client
+(pyatspi, in a child process), and what Orca speaks is read from its debug
+log. Every process started, and whatever they leave behind, is ended by its
+process id at the end.
+
+    orca_session.py BUILD_DIR PROGRAM              checks, exit status 0 or 1
+    orca_session.py --transcript BUILD_DIR PROGRAM only prints what Orca says
+"""
+import ctypes
+import json
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+# Each line: the text, then the voice used, which may be a list.
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?:\[?\{.*\}\]?)?$", re.M)
+# Form1's tab order from the convert key, which has the focus at the start,
+# round to it again, with what each control's name is.
+TAB_ROUND = ["Tyhjennä", "Eurot / Markoiksi", "Markat / Euroiksi", "Lisänäyttö", "Lopeta", "Tietoja",
+             "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "00", "000", "desimaalipilkku", "Muuta euroiksi"]
+TAB_ORDER = TAB_ROUND[-1:] + TAB_ROUND[:-1]
+RESULT = "100 mk, = 16,8187926461511 eur"
+# Orca and pyatspi are the system's.
+SYSTEM_PYTHON = "/usr/bin/python3"
+
+
+def names(text, name):
+    """Whether an utterance starts with the name of a control."""
+    return text == name or text.startswith(name + " ") or text.startswith(name + ".")
+
+
+def log(text):
+    print(text, flush=True)
+
+
+class Session:
+    def __init__(self, workdir):
+        self.dir = workdir
+        self.started = []
+        self.logPath = os.path.join(workdir, "orca.log")
+        self.logOffset = 0
+        home = os.path.join(workdir, "home")
+        runtime = os.path.join(workdir, "run")
+        os.makedirs(home)
+        os.makedirs(runtime, mode=0o700)
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": home,
+            "XDG_RUNTIME_DIR": runtime,
+            "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+            "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+            "LANG": "C.UTF-8",
+            "LC_ALL": "C.UTF-8",
+            "GSETTINGS_BACKEND": "memory",
+            "TMPDIR": workdir,
+        }
+        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                self.env[name] = os.environ[name]
+
+    # Processes
+
+    def spawn(self, name, args, env=None, **kwargs):
+        out = open(os.path.join(self.dir, name + ".out"), "wb")
+        # Ended with this process even when it is killed outright.
+        process = subprocess.Popen(args, env=env or self.env, stdin=subprocess.DEVNULL, stdout=out,
+                                   stderr=subprocess.STDOUT, preexec_fn=endWithParent, **kwargs)
+        self.started.append((name, process))
+        return process
+
+    def readFd(self, fd, timeout):
+        data = b""
+        deadline = time.monotonic() + timeout
+        while not data.endswith(b"\n"):
+            ready, _, _ = select.select([fd], [], [], max(0, deadline - time.monotonic()))
+            if not ready:
+                raise RuntimeError("no answer in %d s" % timeout)
+            chunk = os.read(fd, 4096)
+            if not chunk:
+                break
+            data += chunk
+        os.close(fd)
+        return data.decode().strip()
+
+    def startWithAnswer(self, name, args, timeout=30):
+        reader, writer = os.pipe()
+        self.spawn(name, [a.replace("FD", str(writer)) for a in args], pass_fds=(writer,))
+        os.close(writer)
+        return self.readFd(reader, timeout)
+
+    def waitFor(self, what, condition, timeout=30, interval=0.1):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if condition():
+                return
+            time.sleep(interval)
+        raise RuntimeError("timed out waiting for " + what)
+
+    def succeeds(self, args):
+        return subprocess.run(args, env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0
+
+    def start(self):
+        display = self.startWithAnswer("xvfb", ["Xvfb", "-displayfd", "FD", "-screen", "0", "1280x1024x24",
+                                                "-nolisten", "tcp"])
+        self.env["DISPLAY"] = ":" + display
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.startWithAnswer(
+            "dbus", ["dbus-daemon", "--session", "--nofork", "--print-address=FD"])
+        self.spawn("atspi", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        self.waitFor("the accessibility bus", lambda: self.succeeds(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+             "org.a11y.Bus.GetAddress"]), interval=0.2)
+        self.spawn("pulseaudio", ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                                  "--load=module-null-sink", "--load=module-native-protocol-unix",
+                                  "--log-target=stderr"])
+        pulseSocket = os.path.join(self.env["XDG_RUNTIME_DIR"], "pulse", "native")
+        self.waitFor("PulseAudio", lambda: os.path.exists(pulseSocket))
+        speechSocket = os.path.join(self.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
+        self.spawn("speechd", ["speech-dispatcher", "-s", "-t", "0", "-c", "unix_socket", "-S", speechSocket,
+                               "-L", self.dir, "-C", self.speechConfiguration()])
+        self.waitFor("speech-dispatcher", lambda: os.path.exists(speechSocket))
+        self.env["SPEECHD_ADDRESS"] = "unix_socket:" + speechSocket
+        self.startOrca()
+
+    def speechConfiguration(self):
+        # A voice that says each text at once: the stand-in module Debian falls
+        # back on plays a recording for each text, and when Orca interrupts it
+        # on a busy machine, Orca has been seen to wait half a minute, keys
+        # and all.
+        directory = os.path.join(self.dir, "speech-dispatcher")
+        os.makedirs(os.path.join(directory, "modules"))
+        with open(os.path.join(directory, "speechd.conf"), "w") as conf:
+            conf.write('AddModule "quick" "sd_generic" "quick.conf"\nDefaultModule quick\n'
+                       'AudioOutputMethod "pulse"\n')
+        with open(os.path.join(directory, "modules", "quick.conf"), "w") as conf:
+            conf.write('GenericExecuteSynth "true"\nAddVoice "en" "MALE1" "en"\n'
+                       'AddVoice "fi" "MALE1" "fi"\n')
+        return directory
+
+    def startOrca(self):
+        settings = os.path.join(self.env["XDG_DATA_HOME"], "orca")
+        os.makedirs(settings)
+        quiet = {"enableKeyEcho": False, "enableEchoByCharacter": False, "enableEchoByWord": False,
+                 "enableSound": False}
+        with open(os.path.join(settings, "user-settings.conf"), "w") as conf:
+            json.dump({"general": dict(quiet), "profiles": {"default": dict(quiet, profile=["Default", "default"])},
+                       "pronunciations": {}, "keybindings": {}}, conf)
+        with open(os.path.join(settings, "orca-customizations.py"), "w") as custom:
+            custom.write("import orca.debug\norca.debug.debugFile.reconfigure(line_buffering=True)\n")
+        # Orca's launcher refuses to start, or with --replace kills, every other
+        # Orca of this user, even one on another display: this one is private,
+        # so the launcher runs with that look-up emptied.
+        launcher = ("import sys\n"
+                    "source = open('/usr/bin/orca').read()\n"
+                    "names = {'__name__': 'orca_launcher', '__file__': '/usr/bin/orca'}\n"
+                    "exec(compile(source, '/usr/bin/orca', 'exec'), names)\n"
+                    "names['otherOrcas'] = lambda: []\n"
+                    "sys.argv = ['orca', '--debug-file', sys.argv[1]]\n"
+                    "sys.exit(names['main']())\n")
+        self.orca = self.spawn("orca", [SYSTEM_PYTHON, "-c", launcher, self.logPath])
+        self.waitFor("Orca", lambda: "ORCA: Starting ATSPI registry" in self.readLog(), timeout=60)
+
+    def launch(self, program):
+        env = dict(self.env, QT_QPA_PLATFORM="xcb")
+        self.program = self.spawn("program", [program], env=env)
+
+    def stop(self):
+        # Orphans of the daemons come to this process (a subreaper), so each
+        # one is found and ended by its id, the programs started here first.
+        for _, process in reversed(self.started):
+            if process.poll() is None:
+                process.terminate()
+        deadline = time.monotonic() + 5
+        for name, process in reversed(self.started):
+            try:
+                process.wait(max(0.1, deadline - time.monotonic()))
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        for attempt in range(50):
+            left = descendants()
+            if not left:
+                break
+            for pid in left:
+                try:
+                    os.kill(pid, signal.SIGTERM if attempt < 20 else signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+            reapChildren()
+            time.sleep(0.1)
+        reapChildren()
+
+    # Speech
+
+    def readLog(self):
+        try:
+            with open(self.logPath, encoding="utf-8", errors="replace") as debugLog:
+                return debugLog.read()
+        except FileNotFoundError:
+            return ""
+
+    def newSpeech(self):
+        with open(self.logPath, "rb") as debugLog:
+            debugLog.seek(self.logOffset)
+            data = debugLog.read()
+        # Only whole lines: the rest is read next time.
+        end = data.rfind(b"\n") + 1
+        self.logOffset += end
+        found = [m.group(1) for m in SPEECH.finditer(data[:end].decode("utf-8", "replace"))]
+        return [text for text in found if text.strip()]
+
+    def listen(self, quiet=1.0, timeout=4.0, until=None):
+        """What Orca speaks from now: until it has been quiet for a while after
+        speaking, or until something matching `until` is spoken, or the time
+        is up."""
+        heard = []
+        start = time.monotonic()
+        last = start
+        while True:
+            now = time.monotonic()
+            words = self.newSpeech()
+            if words:
+                heard += words
+                last = now
+            if until and any(until(text) for text in heard):
+                heard += self.settle(0.3)
+                return heard
+            if heard and now - last >= quiet or now - start >= timeout:
+                return heard
+            time.sleep(0.05)
+
+    def settle(self, seconds):
+        heard = []
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            heard += self.newSpeech()
+            time.sleep(0.05)
+        return heard
+
+    def key(self, *keys):
+        subprocess.run(["xdotool", "key", "--delay", "60"] + list(keys), env=self.env, check=True)
+
+    def client(self, *arguments):
+        """Runs an AT-SPI client on the session's buses; its report as JSON."""
+        result = subprocess.run([SYSTEM_PYTHON, os.path.abspath(__file__), "--client"] + list(arguments),
+                                env=self.env, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                timeout=60)
+        if result.returncode != 0:
+            raise RuntimeError("AT-SPI client failed: " + result.stderr)
+        return json.loads(result.stdout)
+
+
+def endWithParent():
+    ctypes.CDLL(None).prctl(1, signal.SIGTERM, 0, 0, 0)  # PR_SET_PDEATHSIG
+
+
+def descendants():
+    me = os.getpid()
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as stat:
+                    fields = stat.read().rsplit(")", 1)[1].split()
+                parents[int(entry)] = int(fields[1])
+            except (OSError, IndexError, ValueError):
+                pass
+    found = []
+    frontier = [me]
+    while frontier:
+        parent = frontier.pop()
+        children = [pid for pid, ppid in parents.items() if ppid == parent]
+        found += children
+        frontier += children
+    return found
+
+
+def reapChildren():
+    while True:
+        try:
+            pid, _ = os.waitpid(-1, os.WNOHANG)
+        except ChildProcessError:
+            return
+        if pid == 0:
+            return
+
+
+# The AT-SPI client, in a process of its own.
+
+def runClient(arguments):
+    import pyatspi
+
+    def application():
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == "Kolikkomat":
+                return app
+        raise RuntimeError("the program is not on the accessibility bus")
+
+    def find(role, name):
+        return pyatspi.findDescendant(application(), lambda x: x is not None and x.getRoleName() == role
+                                      and x.name == name)
+
+    def windows():
+        return [(w.getRoleName(), w.name) for w in application() if w is not None
+                and w.getState().contains(pyatspi.STATE_SHOWING)]
+
+    command = arguments[0]
+    report = {}
+    if command == "action":
+        role, name, action = arguments[1:4]
+        control = find(role, name)
+        actions = control.queryAction() if control else None
+        names = [actions.getName(i) for i in range(actions.nActions)] if actions else []
+        report["actions"] = names
+        # Qt names its actions "Press", "Toggle"; other toolkits "press", "toggle".
+        lowered = [n.lower() for n in names]
+        if action in lowered:
+            actions.doAction(lowered.index(action))
+    elif command == "state":
+        report["windows"] = windows()
+        display = pyatspi.findDescendant(application(), lambda x: x is not None and x.description == "Näyttö")
+        report["display"] = display.name if display else None
+        check = find("check box", "Lisänäyttö")
+        report["Lisänäyttö checked"] = check.getState().contains(pyatspi.STATE_CHECKED) if check else None
+    print(json.dumps(report))
+
+
+# The session: what the user does and what Orca says to it.
+
+def scenario(session, program):
+    said = {}
+
+    def record(step, words):
+        said[step] = words
+        log("%s: %s" % (step, " | ".join(words) if words else "(nothing)")
+            + (" [%d utterances]" % len(words) if len(words) > 3 else ""))
+
+    session.newSpeech()
+    session.launch(program)
+    record("start", session.listen(quiet=2.0, timeout=30))
+
+    position = 0
+    for name in TAB_ROUND:
+        session.key("Tab")
+        position = (position + 1) % len(TAB_ORDER)
+        record("Tab to %s" % name, session.listen(quiet=0.7, timeout=3, until=lambda t, n=name: names(t, n)))
+
+    def tabTo(name):
+        nonlocal position
+        steps = (TAB_ORDER.index(name) - position) % len(TAB_ORDER)
+        for _ in range(steps):
+            session.key("Tab")
+        position = TAB_ORDER.index(name)
+        session.listen(quiet=0.7, timeout=3)
+
+    typed = []
+    for name in ("1", "0"):
+        tabTo(name)
+        session.key("space")
+        typed += session.listen(quiet=0.8, timeout=3)
+    session.key("space")
+    typed += session.listen(quiet=0.8, timeout=3)
+    record("keys 1 0 0 (Space on each)", typed)
+    tabTo("Muuta euroiksi")
+    session.key("space")
+    record("convert", session.listen(quiet=1.0, timeout=5, until=lambda t: RESULT in t))
+
+    session.key("Insert+KP_Enter")
+    record("title (Insert+KP_Enter)", session.listen(quiet=1.0, timeout=4))
+
+    tabTo("Tietoja")
+    session.key("space")
+    record("Space on Tietoja", session.listen(quiet=1.5, timeout=8))
+    session.key("Tab")
+    record("Tab in the About window", session.listen(quiet=1.0, timeout=4))
+    session.key("Tab")
+    record("Tab into the scrolling line, 4 s", session.settle(4.0))
+    session.key("Insert+KP_Enter")
+    record("title in the About window", session.listen(quiet=1.0, timeout=4))
+    session.key("Escape")
+    record("Escape", session.listen(quiet=1.0, timeout=4))
+    position = TAB_ORDER.index("Muuta euroiksi")
+
+    # Orca's own left click (KP_Divide) clicks the focused control with the mouse.
+    tabTo("Tyhjennä")
+    session.key("KP_Divide")
+    record("Orca's left click on Tyhjennä", session.listen(quiet=1.0, timeout=4))
+    results = {"left click": session.client("state")}
+    log("    state: %s" % json.dumps(results["left click"], ensure_ascii=False))
+    tabTo("5")
+    session.key("space")
+    session.listen(quiet=0.8, timeout=3)
+
+    def action(role, name, verb):
+        before = session.client("state")
+        report = session.client("action", role, name, verb)
+        log("%s %s: actions %s" % (verb, name, ", ".join(report["actions"]) or "none: no such control"))
+        record("%s %s" % (verb, name), session.listen(quiet=1.0, timeout=4))
+        # The program as the client then finds it, once it has changed.
+        deadline = time.monotonic() + 5
+        state = session.client("state")
+        while state == before and time.monotonic() < deadline:
+            time.sleep(0.2)
+            state = session.client("state")
+        log("    state: %s" % json.dumps(state, ensure_ascii=False))
+        return state
+
+    results["Tyhjennä"] = action("push button", "Tyhjennä", "press")
+    results["Lisänäyttö"] = action("check box", "Lisänäyttö", "toggle")
+    results["Poista"] = action("push button", "Poista", "press")
+    results["Tietoja"] = action("check box", "Tietoja", "toggle")
+    return said, results
+
+
+def check(said, results):
+    failures = []
+
+    def expect(condition, what):
+        if not condition:
+            failures.append(what)
+
+    for name in TAB_ROUND:
+        expect(any(names(text, name) for text in said["Tab to %s" % name]), "Tab to %s: its name is spoken" % name)
+    # Each key says what the display then shows; the conversion its result, once.
+    typed = said["keys 1 0 0 (Space on each)"]
+    expect([t for t in typed if t.endswith((" 1.", " 10.", " 100."))] == typed and len(typed) == 3,
+           "each key says the display once: %s" % typed)
+    expect(sum(RESULT in text for text in said["convert"]) == 1, "the conversion's result is spoken once")
+    expect(any("Kolikkomat" in text for text in said["title (Insert+KP_Enter)"]), "the title is spoken")
+    scrolling = said["Tab into the scrolling line, 4 s"]
+    expect(1 <= len(scrolling) <= 3, "1 to 3 utterances in 4 s in the scrolling line, not %d" % len(scrolling))
+    expect(any("Vierivä viesti" in text for text in scrolling)
+           and any("Jos löydät ohjelmasta jotain virheitä" in text for text in scrolling),
+           "the scrolling line's name and text are spoken")
+    expect((results["left click"]["display"] or "").strip() == "", "Orca's left click on Tyhjennä clears the display")
+    expect((results["Tyhjennä"]["display"] or "").strip() == ""
+           and any("tyhjä" in text for text in said["press Tyhjennä"]), "Tyhjennä's press clears the display")
+    expect(["frame", "Lisänäyttö"] in results["Lisänäyttö"]["windows"], "Lisänäyttö's toggle opens Form2")
+    expect(["frame", "Lisänäyttö"] not in results["Poista"]["windows"]
+           and results["Poista"]["Lisänäyttö checked"] is False, "Poista's press closes Form2, unticks Lisänäyttö")
+    expect(any(name == "Tietoja" for _, name in results["Tietoja"]["windows"]), "Tietoja's toggle opens About")
+    for failure in failures:
+        log("FAIL: " + failure)
+    return not failures
+
+
+def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "--client":
+        runClient(sys.argv[2:])
+        return 0
+    transcriptOnly = len(sys.argv) > 1 and sys.argv[1] == "--transcript"
+    arguments = sys.argv[2:] if transcriptOnly else sys.argv[1:]
+    if len(arguments) != 2:
+        log(__doc__)
+        return 2
+    buildDir, program = arguments
+    # Orphans of the servers are handed to this process, to be ended here.
+    ctypes.CDLL(None).prctl(36, 1, 0, 0, 0)  # PR_SET_CHILD_SUBREAPER
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    workdir = tempfile.mkdtemp(prefix="orca_session.", dir=buildDir)
+    session = Session(workdir)
+    ok = False
+    try:
+        session.start()
+        said, results = scenario(session, os.path.abspath(program))
+        ok = transcriptOnly or check(said, results)
+    except Exception as error:
+        log("ERROR: %s" % error)
+        log("Orca's log and the servers' output are in " + workdir)
+        raise
+    finally:
+        session.stop()
+    # A sanitizer's report from the program fails the session too.
+    try:
+        with open(os.path.join(workdir, "program.out"), errors="replace") as output:
+            reports = [line for line in output if "Sanitizer" in line or "runtime error:" in line]
+    except FileNotFoundError:
+        reports = []
+    for line in reports:
+        log("FAIL: the program reported: " + line.rstrip())
+    ok = ok and not reports
+    if ok and not transcriptOnly:
+        shutil.rmtree(workdir, ignore_errors=True)
+    elif not ok:
+        log("Orca's log and the servers' output are in " + workdir)
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
