@@ -14,7 +14,8 @@
 // as the display writes it after "= " (or another answer), or an empty line
 // for an amount that cannot be read, so that the output stays line for line
 // beside the input.
-class AmountStream {
+class AmountStream
+{
 public:
     enum class Fault { None, Unreadable, AmountOutOfRange, ResultOutOfRange };
     // Appends the answer for one amount, without a line end, to out; or
@@ -31,7 +32,9 @@ public:
     // why; of a line longer than any amount, its beginning.
     using Complaint = std::function<void(qint64 lineNumber, std::string_view amount, Fault fault)>;
 
-    struct Result {
+    struct Result
+
+    {
         qint64 lines = 0;
         qint64 unreadable = 0;
         bool readFailed = false;

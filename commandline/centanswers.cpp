@@ -14,7 +14,8 @@ template <typename Compute> AmountStream::Answer centAnswer(const QLocale &local
         if (!cents)
             return Fault::ResultOutOfRange;
         // Digits, '-' and the separator: ASCII whatever the locale.
-        out += cents->text(decimalPoint).toLatin1().toStdString();
+        for (const QChar c : cents->text(decimalPoint))
+            out += char(c.unicode());
         return Fault::None;
     };
 }

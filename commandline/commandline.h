@@ -9,7 +9,8 @@
 struct CommandLineTexts;
 
 // What the command line asks for.
-struct CommandLine {
+struct CommandLine
+{
     enum Action { OpenWindow, OpenMoneyValue, ShowHelp, ShowVersion, Convert, MoneyValue, Mistake };
 
     Action action = OpenWindow;
@@ -32,7 +33,8 @@ struct CommandLine {
 };
 
 // What the windows open with when the command line leaves it to them.
-struct WindowRequest {
+struct WindowRequest
+{
     bool moneyValueAlone = false;
     QString indexFile;
 };

@@ -6,7 +6,8 @@
 #include <string_view>
 
 // What the command line says, in Finnish or in English. %1 and %2 are filled in.
-struct CommandLineTexts {
+struct CommandLineTexts
+{
     bool finnish = false;
     QString help;
     QString usage;

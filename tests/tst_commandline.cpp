@@ -16,7 +16,9 @@ namespace {
 const CommandLineTexts &english = commandLineTexts(QLocale(QLocale::English));
 const CommandLineTexts &finnish = commandLineTexts(finnishLocale());
 
-struct Run {
+struct Run
+
+{
     int status = -1;
     QByteArray out;
     QByteArray err;
@@ -24,7 +26,8 @@ struct Run {
 
 // The index tables: a data directory without one, one holding a good
 // table, and table files good and bad.
-struct IndexFiles {
+struct IndexFiles
+{
     QTemporaryDir folder;
     QString emptyDataHome = folder.filePath("empty");
     QString dataHome = folder.filePath("data");
@@ -135,7 +138,9 @@ QString settings(const CommandLine &command)
 }
 } // namespace
 
-class TestCommandLine : public QObject {
+class TestCommandLine : public QObject
+
+{
     Q_OBJECT
 
 private slots:
@@ -380,6 +385,10 @@ void TestCommandLine::reportsWriteFailures_data()
                                            << full << "kolikkomat: vakiotulosteeseen ei voi kirjoittaa\n";
     QTest::newRow("amounts, full") << QStringList {"--euroiksi", "1"} << QStringList {} << QByteArray() << full
                                    << english;
+    QTest::newRow("money value, full") << QStringList {"--vuodesta", "1970", "5"} << QStringList {} << QByteArray()
+                                       << full << english;
+    QTest::newRow("rounded from standard input, closed")
+        << QStringList {"--euroiksi", "--round"} << QStringList {} << QByteArray("1\n") << closed << english;
     QTest::newRow("standard input, closed")
         << QStringList {"--markoiksi"} << QStringList {} << QByteArray("1\n") << closed << english;
 }

@@ -5,7 +5,9 @@
 
 #include <QTest>
 
-class TestHelpFigures : public QObject {
+class TestHelpFigures : public QObject
+
+{
     Q_OBJECT
 
 private slots:
