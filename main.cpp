@@ -8,7 +8,8 @@
 
 int main(int argc, char *argv[])
 {
-    if (const std::optional<int> status = runCommandLine(argc, argv))
+    WindowRequest request;
+    if (const std::optional<int> status = runCommandLine(argc, argv, request))
         return *status;
     if (!windowsCanOpen(argc, argv))
         return complainNoDisplay();
@@ -20,6 +21,10 @@ int main(int argc, char *argv[])
 
     Program program(numberLocale());
     QObject::connect(&program, &Program::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    program.start();
+    program.setIndexFile(request.indexFile);
+    if (request.moneyValueAlone)
+        program.startMoneyValue();
+    else
+        program.start();
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,11 +19,15 @@ bool isBlank(char c)
 }
 } // namespace
 
-AmountStream::AmountStream(Direction direction, const QLocale &locale)
+AmountStream::AmountStream(Direction direction, const QLocale &locale, bool decimalPoint)
     : direction(direction)
     , locale(locale)
     , symbols(locale)
 {
+    if (decimalPoint) {
+        symbols.point = ".";
+        symbols.ascii = symbols.digits[0] == "0";
+    }
     if (locale.decimalPoint() != QLatin1String(",") || locale.zeroDigit() != QLatin1String("0"))
         return;
     // The shapes the quick reader accepts must read the same through the locale.
@@ -67,25 +72,35 @@ std::optional<double> AmountStream::quickRead(std::string_view amount) const
     return value;
 }
 
+AmountStream::AmountStream(Answer answer)
+    : direction(Direction::MarksToEuros)
+    , symbols(locale)
+    , answer(std::move(answer))
+{
+}
+
+AmountStream::Fault AmountStream::displayFigure(std::string_view amount, std::string &out) const
+{
+    std::optional<double> value = quick ? quickRead(amount) : std::nullopt;
+    if (!value) {
+        const QString text = QString::fromUtf8(amount.data(), qsizetype(amount.size()));
+        value = readNumber(text, locale);
+        if (!value)
+            return isBeyondRange(text, locale) ? Fault::AmountOutOfRange : Fault::Unreadable;
+    }
+    const std::optional<double> result = convert(*value, direction);
+    if (!result)
+        return Fault::ResultOutOfRange;
+    NumberBuffer buffer;
+    out += writeNumber(*result, symbols, buffer);
+    return Fault::None;
+}
+
 AmountStream::Fault AmountStream::convertLine(std::string_view amount, std::string &out) const
 {
-    const Fault fault = [&] {
-        if (amount.size() > longestAmount)
-            return Fault::Unreadable;
-        std::optional<double> value = quick ? quickRead(amount) : std::nullopt;
-        if (!value) {
-            const QString text = QString::fromUtf8(amount.data(), qsizetype(amount.size()));
-            value = readNumber(text, locale);
-            if (!value)
-                return isBeyondRange(text, locale) ? Fault::AmountOutOfRange : Fault::Unreadable;
-        }
-        const std::optional<double> result = convert(*value, direction);
-        if (!result)
-            return Fault::ResultOutOfRange;
-        NumberBuffer buffer;
-        out += writeNumber(*result, symbols, buffer);
-        return Fault::None;
-    }();
+    Fault fault = Fault::Unreadable;
+    if (amount.size() <= longestAmount)
+        fault = answer ? answer(amount, out) : displayFigure(amount, out);
     out += '\n';
     return fault;
 }

@@ -11,12 +11,16 @@
 #include <string_view>
 
 // Converts amounts written one a line (UTF-8) into one line each: the figure
-// as the display writes it after "= ", or an empty line for an amount that
-// cannot be read, so that the output stays line for line beside the input.
+// as the display writes it after "= " (or another answer), or an empty line
+// for an amount that cannot be read, so that the output stays line for line
+// beside the input.
 class AmountStream
 {
 public:
     enum class Fault { None, Unreadable, AmountOutOfRange, ResultOutOfRange };
+    // Appends the answer for one amount, without a line end, to out; or
+    // appends nothing and tells why not.
+    using Answer = std::function<Fault(std::string_view amount, std::string &out)>;
     // Longer amounts are unreadable, so that reading stays within a fixed bound.
     static constexpr size_t longestAmount = 1 << 16;
 
@@ -29,6 +33,7 @@ public:
     using Complaint = std::function<void(qint64 lineNumber, std::string_view amount, Fault fault)>;
 
     struct Result
+
     {
         qint64 lines = 0;
         qint64 unreadable = 0;
@@ -36,7 +41,11 @@ public:
         bool writeFailed = false;
     };
 
-    AmountStream(Direction direction, const QLocale &locale);
+    // The display's figures; with decimalPoint, written with a '.' whatever
+    // the locale's separator.
+    AmountStream(Direction direction, const QLocale &locale, bool decimalPoint = false);
+    // Another answer for each amount, read and written through the same lines.
+    explicit AmountStream(Answer answer);
 
     // Appends the figure and a line end to out, or only the line end and tells why not.
     Fault convertLine(std::string_view amount, std::string &out) const;
@@ -48,6 +57,7 @@ public:
 
 private:
     std::optional<double> quickRead(std::string_view amount) const;
+    Fault displayFigure(std::string_view amount, std::string &out) const;
 
     Direction direction;
     QLocale locale;
@@ -55,4 +65,6 @@ private:
     // The common amount, digits with a comma, is read without QString where
     // the locale reads it the way C++ does.
     bool quick = false;
+    // Empty for the display's figure.
+    Answer answer;
 };

@@ -160,10 +160,11 @@ struct MoneyArithmetic
 
     static std::optional<Cents> moneyValue(const ExactAmount &amount, int fromYear, int toYear, const PriceIndex &index)
     {
-        if (checkYear(index, fromYear) != YearCheck::Fine || checkYear(index, toYear) != YearCheck::Fine)
-            return std::nullopt;
+        // 1914 is never in a table, so finding both years is checkYear's test.
         const PriceIndex::Entry *from = index.find(fromYear);
         const PriceIndex::Entry *to = index.find(toYear);
+        if (!from || !to)
+            return std::nullopt;
         Factors numerator {to->mantissa};
         Factors denominator {from->mantissa};
         int exponent = 2 - amount.scale + from->scale - to->scale;

@@ -11,14 +11,32 @@ struct CommandLineTexts;
 // What the command line asks for.
 struct CommandLine
 {
-    enum Action { OpenWindow, ShowHelp, ShowVersion, Convert, Mistake };
+    enum Action { OpenWindow, OpenMoneyValue, ShowHelp, ShowVersion, Convert, MoneyValue, Mistake };
 
     Action action = OpenWindow;
     Direction direction = Direction::MarksToEuros;
+    // The money value's years; no end year means the table's latest.
+    int fromYear = 0;
+    std::optional<int> toYear;
     // None means every line of standard input.
     QStringList amounts;
-    // What is wrong with it, in the user's language.
+    // Each fixed-rate result rounded to cents or pennies.
+    bool round = false;
+    // Results written with '.' rather than the locale's separator.
+    bool decimalPoint = false;
+    // The index table given with --indeksi; empty for the usual choice.
+    QString indexFile;
+    // What is wrong with it, in the user's language, and whether the usage
+    // line helps (not for a year the user can put right from the message).
     QString mistake;
+    bool showUsage = true;
+};
+
+// What the windows open with when the command line leaves it to them.
+struct WindowRequest
+{
+    bool moneyValueAlone = false;
+    QString indexFile;
 };
 
 // The arguments with the program's name first. Qt's own options, such as
@@ -26,8 +44,9 @@ struct CommandLine
 CommandLine parseCommandLine(const QStringList &arguments, const CommandLineTexts &texts);
 
 // Answers what needs no window, before any window system is touched, and
-// returns the exit status; nothing when the window is to open.
-std::optional<int> runCommandLine(int argc, char *argv[]);
+// returns the exit status; nothing when a window is to open, which the
+// request then says.
+std::optional<int> runCommandLine(int argc, char *argv[], WindowRequest &request);
 
 // Tells, in the user's language, that the window has no display to open on,
 // and returns the exit status.

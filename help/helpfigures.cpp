@@ -1,6 +1,7 @@
 #include "help/helpfigures.h"
 
 #include "calculator/conversion.h"
+#include "calculator/moneyvalue.h"
 
 #include <QRegularExpression>
 
@@ -45,6 +46,8 @@ std::optional<QString> fillHelpFigures(const QString &source, QString *error)
     static const QRegularExpression placeholder(QStringLiteral("\\{\\{(.*?)\\}\\}"));
     static const QRegularExpression figure(
         QRegularExpression::anchoredPattern(QStringLiteral("(euroiksi|markoiksi) ([-0-9,]+)(?: ([0-9]))?")));
+    static const QRegularExpression moneyValueFigure(
+        QRegularExpression::anchoredPattern(QStringLiteral("rahanarvo ([-0-9,]+) ([0-9]{4}) ([0-9]{4})")));
     const QLocale finnish(QLocale::Finnish, QLocale::Finland);
 
     QString text = source;
@@ -54,6 +57,18 @@ std::optional<QString> fillHelpFigures(const QString &source, QString *error)
     for (const QRegularExpressionMatch &match : placeholder.globalMatch(text)) {
         filled += QStringView(text).mid(done, match.capturedStart() - done);
         done = match.capturedEnd();
+        if (const QRegularExpressionMatch value = moneyValueFigure.match(match.captured(1)); value.hasMatch()) {
+            const std::optional<ExactAmount> amount = ExactAmount::read(value.captured(1), finnish);
+            const std::optional<Cents> cents = amount
+                ? moneyValue(*amount, value.captured(2).toInt(), value.captured(3).toInt(), PriceIndex::builtIn())
+                : std::nullopt;
+            if (!cents) {
+                *error = QStringLiteral("no money value for ") + match.captured();
+                return std::nullopt;
+            }
+            filled += cents->text();
+            continue;
+        }
         const QRegularExpressionMatch parts = figure.match(match.captured(1));
         if (!parts.hasMatch()) {
             *error = QStringLiteral("malformed placeholder ") + match.captured();

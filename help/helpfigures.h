@@ -8,7 +8,8 @@
 // {{markoiksi AMOUNT}} become the converted amount as the display writes it,
 // and {{euroiksi AMOUNT DECIMALS}} that figure rounded half up to DECIMALS
 // decimals, as an amount to be paid is rounded, with its thousands grouped as
-// Finnish text groups them. AMOUNT is written the Finnish
+// Finnish text groups them. {{rahanarvo AMOUNT FROM TO}} becomes the money
+// value by the built-in index, with two decimals. AMOUNT is written the Finnish
 // way. HTML comments are left out. Nothing, with the reason in error, when a
 // placeholder is malformed or its amount does not convert.
 std::optional<QString> fillHelpFigures(const QString &source, QString *error);

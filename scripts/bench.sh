@@ -2,7 +2,7 @@
 # Measures Kolikkomat's speed and endurance and prints the figures as tables.
 # Not part of the test command: it takes about 30 minutes in all.
 #
-#   scripts/bench.sh [startup] [idle] [keypress] [convert] [endurance] [fuzz]
+#   scripts/bench.sh [startup] [idle] [keypress] [convert] [moneyvalue] [endurance] [fuzz]
 #
 # With no argument every section runs. Windows open on a private Xvfb server
 # that the script starts. Settings (environment):
@@ -12,12 +12,13 @@
 #   KOLIKKOMAT_ENDURANCE_CYCLES openings of each window (10000)
 #   FUZZ_SECONDS                fuzzing time           (600)
 #   CONVERT_RUNS                timed conversions of each (5)
+#   MONEYVALUE_RUNS             rounds of the moneyvalue section (BENCH_RUNS)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
 sections=("$@")
-[ ${#sections[@]} -gt 0 ] || sections=(startup idle keypress convert endurance fuzz)
+[ ${#sections[@]} -gt 0 ] || sections=(startup idle keypress convert moneyvalue endurance fuzz)
 wants() { [[ " ${sections[*]} " == *" $1 "* ]]; }
 
 install_missing "${build_packages[@]}" "${test_packages[@]}" "${fuzz_packages[@]}" "${bench_packages[@]}"
@@ -191,6 +192,68 @@ if wants convert; then
         "$ours_ms / $awk_ms ms = $(ratio "$ours_ms" "$awk_ms"); outputs $same" "≤ 1"
     row "Peak resident set converting 10^5 / 10^6 / 10^7 lines" "$peak_100k / $peak_1m / $peak_10m KiB" \
         "no growth with the lines"
+fi
+
+if wants moneyvalue; then
+    # The floor, the main window and the Rahanarvo window alone, each round
+    # in a rotated order, so that drift on a shared machine hits all three.
+    watch() { "$build/bench/paintwatch" --title "$1" --settle 1 -- "${@:2}" | grep -o 'paint_ms=[0-9.]*' | cut -d= -f2; }
+    start_of() {
+        case $1 in
+        floor) watch "Kolikkomat floor" "$build/bench/floor" ;;
+        main) watch "$main_title" "$build/bin/kolikkomat" ;;
+        alone) watch "Rahanarvo" "$build/bin/kolikkomat" --rahanarvo ;;
+        esac
+    }
+    for who in floor main alone; do start_of $who >/dev/null; done
+    mv_runs=${MONEYVALUE_RUNS:-$runs}
+    kinds=(floor main alone)
+    for i in $(seq "$mv_runs"); do
+        for k in 0 1 2; do
+            who=${kinds[$(((i + k) % 3))]}
+            start_of "$who" >>"$work/mv-$who"
+        done
+    done
+    round_ratios() { paste "$work/mv-$1" "$work/mv-$2" | awk '{ print $1 / $2 }'; }
+    main_floor=$(round_ratios main floor | median | xargs printf '%.3f')
+    alone_main=$(round_ratios alone main | median | xargs printf '%.3f')
+
+    # A million amounts through the money value and through the fixed rate,
+    # alternately, each first in every other round.
+    awk 'BEGIN { srand(17); for (i = 0; i < 1000000; i++) { r = rand()
+        if (r < 0.3) printf "%d\n", int(rand() * 100000)
+        else if (r < 0.8) printf "%d,%02d\n", int(rand() * 100000), int(rand() * 100)
+        else printf "%d,%d\n", int(rand() * 1000), int(rand() * 1000000) } }' >"$work/mv-amounts"
+    took_ms() { local start; start=$(date +%s%N); LC_ALL=C "$build/bin/kolikkomat" "$@" <"$work/mv-amounts" >/dev/null; echo $((($(date +%s%N) - start) / 1000000)); }
+    for i in $(seq "${CONVERT_RUNS:-5}"); do
+        if [ $((i % 2)) -eq 1 ]; then
+            took_ms --vuodesta 1970 --vuoteen 2021 >>"$work/mv-value-ms"
+            took_ms --euroiksi >>"$work/mv-euros-ms"
+        else
+            took_ms --euroiksi >>"$work/mv-euros-ms"
+            took_ms --vuodesta 1970 --vuoteen 2021 >>"$work/mv-value-ms"
+        fi
+    done
+    value_euros=$(paste "$work/mv-value-ms" "$work/mv-euros-ms" | awk '{ print $1 / $2 }' | median | xargs printf '%.3f')
+    example=$(LC_ALL=C "$build/bin/kolikkomat" --vuodesta 1970 --vuoteen 2021 5)
+
+    echo
+    echo "Money value: start-up to first paint in ms ($mv_runs rounds, rotated order), median [min-max]:"
+    for who in floor main alone; do
+        printf '%-40s %8s [%s-%s]\n' "$(case $who in floor) echo floor ;; main) echo main window ;;
+            alone) echo "Rahanarvo window (--rahanarvo)" ;; esac)" "$(median <"$work/mv-$who")" \
+            "$(lowest <"$work/mv-$who")" "$(highest <"$work/mv-$who")"
+    done
+    echo "Medians of the rounds' ratios: main window/floor $main_floor, Rahanarvo window/main window $alone_main"
+    echo "10^6 lines, wall ms (${CONVERT_RUNS:-5} runs each): --vuodesta $(median <"$work/mv-value-ms")," \
+        "--euroiksi $(median <"$work/mv-euros-ms"); median of the rounds' ratios $value_euros"
+    echo "5 mk of 1970 in the money of 2021: $example"
+    row "Main window start-up / floor (moneyvalue rounds, median of the rounds' ratios)" "$main_floor" "≤ 1.10"
+    row "Rahanarvo window with --rahanarvo / main window, first paint (median of the rounds' ratios)" \
+        "$alone_main" "≤ 1.2"
+    row "10^6 lines: --vuodesta / --euroiksi (median of the rounds' ratios)" \
+        "$(median <"$work/mv-value-ms") / $(median <"$work/mv-euros-ms") ms; $value_euros" "≤ 2"
+    row "5 mk of 1970 in 2021 on the command line" "$example €" "7,62 €"
 fi
 
 if wants endurance || wants fuzz; then

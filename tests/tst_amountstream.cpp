@@ -23,6 +23,7 @@ std::string displayLine(const std::string &amount, Direction direction, const QL
 using Fault = AmountStream::Fault;
 
 struct Complaint
+
 {
     qint64 line;
     QString amount;
@@ -34,6 +35,7 @@ struct Complaint
 };
 
 struct Converted
+
 {
     std::string out;
     QList<Complaint> complaints;
@@ -70,6 +72,7 @@ Converted convertInPieces(
 } // namespace
 
 class TestAmountStream : public QObject
+
 {
     Q_OBJECT
 
@@ -84,6 +87,8 @@ private slots:
     void answersFollowEachPiece();
     void readAndWriteFailures();
     void hugeLineIsNotKept();
+    void decimalPoint();
+    void anotherAnswerKeepsLineForLine();
 };
 
 void TestAmountStream::lineIsWhatTheDisplayWrites_data()
@@ -314,6 +319,54 @@ void TestAmountStream::hugeLineIsNotKept()
     QCOMPARE(complaints, QList<Complaint>({{1, QStringLiteral("77777777"), Fault::Unreadable}}));
     QVERIFY2(longestComplaint <= qint64(AmountStream::longestAmount), QByteArray::number(longestComplaint));
     QCOMPARE(result.lines, 2);
+}
+
+void TestAmountStream::decimalPoint()
+{
+    std::string out;
+    for (const char *amount : {"100", "-0,5", "5945730000000000", "sata"})
+        AmountStream(Direction::MarksToEuros, finnish, true).convertLine(amount, out);
+    AmountStream(Direction::EurosToMarks, german, true).convertLine("1.234,5", out);
+    QCOMPARE(QByteArray::fromStdString(out), "16.8187926461511\n-0.0840939632307555\n1E+15\n\n7340.003685\n");
+}
+
+void TestAmountStream::anotherAnswerKeepsLineForLine()
+{
+    QStringList asked;
+    const AmountStream stream([&asked](std::string_view amount, std::string &out) {
+        asked.append(QString::fromUtf8(amount.data(), qsizetype(amount.size())));
+        if (amount.substr(0, 1) != "a")
+            return Fault::Unreadable;
+        out += '[';
+        out += amount;
+        out += ']';
+        return Fault::None;
+    });
+    const std::string huge(AmountStream::longestAmount + 1, 'a');
+    const std::string input = "a1\nb\n" + huge + "\n\na2";
+    std::string out;
+    QList<Complaint> complaints;
+    const AmountStream::Result result = stream.convertAll(
+        [&input, at = size_t(0)](char *buffer, qint64 size) mutable {
+            const size_t count = std::min({size_t(size), input.size() - at, size_t(3)});
+            std::copy_n(input.data() + at, count, buffer);
+            at += count;
+            return qint64(count);
+        },
+        [&out](const char *data, qint64 size) {
+            out.append(data, size_t(size));
+            return true;
+        },
+        [&complaints](qint64 line, std::string_view amount, Fault fault) {
+            complaints.append({line, QString::fromUtf8(amount.data(), qsizetype(amount.size())).left(3), fault});
+        });
+    // The line longer than any amount never reaches the answer.
+    QCOMPARE(asked, QStringList({"a1", "b", "", "a2"}));
+    QCOMPARE(out, "[a1]\n\n\n\n[a2]\n");
+    QCOMPARE(complaints,
+        QList<Complaint>({{2, "b", Fault::Unreadable}, {3, "aaa", Fault::Unreadable}, {4, "", Fault::Unreadable}}));
+    QCOMPARE(result.lines, 5);
+    QCOMPARE(result.unreadable, 3);
 }
 
 QTEST_GUILESS_MAIN(TestAmountStream)

@@ -1,12 +1,15 @@
 #include "calculator/displayfigure.h"
 #include "calculator/form1logic.h"
+#include "calculator/moneyvalue.h"
 #include "calculator/numbertext.h"
 #include "commandline/commandline.h"
 #include "commandline/commandlinetexts.h"
 #include "finnishlocale.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -14,19 +17,58 @@ const CommandLineTexts &english = commandLineTexts(QLocale(QLocale::English));
 const CommandLineTexts &finnish = commandLineTexts(finnishLocale());
 
 struct Run
+
 {
     int status = -1;
     QByteArray out;
     QByteArray err;
 };
 
-// A terminal without any graphical display, in the locale given by the variables.
+// The index tables: a data directory without one, one holding a good
+// table, and table files good and bad.
+struct IndexFiles
+{
+    QTemporaryDir folder;
+    QString emptyDataHome = folder.filePath("empty");
+    QString dataHome = folder.filePath("data");
+    QString inDataHome = dataHome + "/kolikkomat/elinkustannusindeksi.csv";
+    // 5 mk of 1970 is 1,68 EUR in 2021 and 2,52 EUR in 2026 by it.
+    QString good = folder.filePath("good.csv");
+    QString malformed = folder.filePath("malformed.csv");
+    QString duplicate = folder.filePath("duplicate.csv");
+
+    IndexFiles()
+    {
+        QDir().mkpath(emptyDataHome);
+        QDir().mkpath(dataHome + "/kolikkomat");
+        const auto write = [](const QString &path, const QByteArray &text) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+                qFatal("cannot write %s", qPrintable(path));
+        };
+        const QByteArray table = "# vuosi;pisteluku\nvuosi;pisteluku\n1970;100\n2021;200,0\n2026;300\n";
+        write(good, table);
+        write(inDataHome, table);
+        write(malformed, "1970;100\n2021;200\n2026;3O0\n");
+        write(duplicate, "1970;100\n1970;200\n");
+    }
+};
+
+const IndexFiles &indexFiles()
+{
+    static const IndexFiles files;
+    return files;
+}
+
+// A terminal without any graphical display, in the locale given by the
+// variables, and with no index table of the user's unless they give one.
 QProcessEnvironment terminal(const QStringList &variables)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name :
         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LANG"})
         environment.remove(QString::fromLatin1(name));
+    environment.insert("XDG_DATA_HOME", indexFiles().emptyDataHome);
     for (const QString &variable : variables)
         environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
     return environment;
@@ -60,9 +102,44 @@ Run kolikkomat(const QStringList &arguments, const QStringList &variables = {}, 
     run.err = process.readAllStandardError();
     return run;
 }
+
+// What --help prints: the texts, the table in use and the credit.
+QString helpWith(const CommandLineTexts &texts, const QString &table = {})
+{
+    const IndexChoice builtIn {PriceIndex::builtIn(), {}, std::nullopt};
+    const QString inUse = indexChoiceText(table.isEmpty() ? builtIn : chooseIndex(table), texts.finnish);
+    return texts.help + inUse + "\n" + indexSourceText() + "\n";
+}
+
+// The money value by the core, as the command line writes it.
+QString valueByCore(const char *amount, int fromYear, int toYear)
+{
+    const PriceIndex &index = PriceIndex::builtIn();
+    return moneyValue(*ExactAmount::read(amount, QLocale(QLocale::Finnish)), fromYear, toYear, index)->text();
+}
+
+// The money value's settings of a parsed command line that differ from the defaults.
+QString settings(const CommandLine &command)
+{
+    QStringList set;
+    if (command.fromYear != 0)
+        set << QStringLiteral("from %1").arg(command.fromYear);
+    if (command.toYear)
+        set << QStringLiteral("to %1").arg(*command.toYear);
+    if (command.round)
+        set << "round";
+    if (command.decimalPoint)
+        set << "point";
+    if (!command.indexFile.isEmpty())
+        set << "index " + command.indexFile;
+    if (!command.showUsage)
+        set << "no usage";
+    return set.join(", ");
+}
 } // namespace
 
 class TestCommandLine : public QObject
+
 {
     Q_OBJECT
 
@@ -79,6 +156,8 @@ private slots:
     void messagesShowAmountsSafely();
     void complaints_data();
     void complaints();
+    void moneyValueAndRounding_data();
+    void moneyValueAndRounding();
     void convertsArguments();
     void convertsStandardInput();
     void figuresAreTheDisplays_data();
@@ -92,12 +171,14 @@ void TestCommandLine::parse_data()
     QTest::addColumn<int>("direction");
     QTest::addColumn<QStringList>("amounts");
     QTest::addColumn<QString>("mistake");
+    QTest::addColumn<QString>("settings");
 
     const int window = CommandLine::OpenWindow, convert = CommandLine::Convert, wrong = CommandLine::Mistake;
+    const int value = CommandLine::MoneyValue;
     const int toEuros = int(Direction::MarksToEuros), toMarks = int(Direction::EurosToMarks);
     const auto row = [](const char *name, const QStringList &arguments, int action, int direction = 0,
-                         const QStringList &amounts = {}, const QString &mistake = {}) {
-        QTest::newRow(name) << arguments << action << direction << amounts << mistake;
+                         const QStringList &amounts = {}, const QString &mistake = {}, const QString &settings = {}) {
+        QTest::newRow(name) << arguments << action << direction << amounts << mistake << settings;
     };
     row("nothing", {}, window);
     row("Qt's platform", {"-platform", "xcb"}, window);
@@ -125,6 +206,41 @@ void TestCommandLine::parse_data()
     row("value for a single-dash switch", {"-reverse=1", "--euroiksi"}, wrong, 0, {}, "option -reverse takes no value");
     row("a value after = is the option's", {"-platform=xcb", "--euroiksi", "1"}, convert, toEuros, {"1"});
     row("escape in an option", {"--\x1b[2J"}, wrong, 0, {}, "unknown option --\\x1b[2J");
+
+    row("money value", {"--vuodesta", "1970", "--vuoteen", "2021", "5", "6,5"}, value, 0, {"5", "6,5"}, {},
+        "from 1970, to 2021");
+    row("money value in English, values after =", {"--from-year=1860", "--to-year= 2002 "}, value, 0, {}, {},
+        "from 1860, to 2002");
+    row("money value to the latest year", {"--vuodesta", "1990", "--", "-5"}, value, 0, {"-5"}, {}, "from 1990");
+    row("the last year given counts", {"--vuodesta", "1990", "--vuodesta", "1991"}, value, 0, {}, {}, "from 1991");
+    row("money value with a table, rounded, with a point",
+        {"--indeksi", "t.csv", "--round", "--desimaalipiste", "--vuodesta", "1990"}, value, 0, {}, {},
+        "from 1990, round, point, index t.csv");
+    row("rounded to euros, Finnish ASCII name", {"--euroiksi", "--pyorista", "1"}, convert, toEuros, {"1"}, {},
+        "round");
+    row("rounded to marks, Finnish name", {"--pyöristä", "--markoiksi"}, convert, toMarks, {}, {}, "round");
+    row("decimal point, English", {"--to-marks", "--decimal-point"}, convert, toMarks, {}, {}, "point");
+    row("Rahanarvo window", {"--rahanarvo"}, CommandLine::OpenMoneyValue);
+    row("Rahanarvo window with a table", {"--money-value", "--index-file=t.csv", "-platform", "xcb"},
+        CommandLine::OpenMoneyValue, 0, {}, {}, "index t.csv");
+    row("main window with a table", {"--indeksi", "t.csv"}, window, 0, {}, {}, "index t.csv");
+    row("year not a number", {"--vuodesta", "1970", "--vuoteen", "2021.5"}, wrong, 0, {},
+        "the year \"2021.5\" is not a number", "no usage");
+    row("year empty", {"--from-year="}, wrong, 0, {}, "the year \"\" is not a number", "no usage");
+    row("year missing", {"--vuodesta"}, wrong, 0, {}, "option --vuodesta needs a value", "no usage");
+    row("to-year missing", {"--vuodesta", "1970", "--to-year"}, wrong, 0, {}, "option --to-year needs a value",
+        "no usage");
+    row("table missing", {"--indeksi"}, wrong, 0, {}, "option --indeksi needs a value");
+    row("to-year alone", {"--vuoteen", "2000", "5"}, wrong, 0, {}, english.toYearWithoutFromYear, "no usage");
+    row("money value and a direction", {"--vuodesta", "1970", "--markoiksi"}, wrong, 0, {},
+        english.moneyValueWithDirection);
+    row("window and amounts", {"--rahanarvo", "5"}, wrong, 0, {}, english.windowWithConversion);
+    row("window and a money value", {"--money-value", "--vuodesta", "1970"}, wrong, 0, {},
+        english.windowWithConversion);
+    row("rounding without a conversion", {"--pyöristä"}, wrong, 0, {},
+        "--pyöristä needs --euroiksi, --markoiksi or --vuodesta");
+    row("point without a conversion", {"--rahanarvo", "--desimaalipiste"}, wrong, 0, {},
+        "--desimaalipiste needs --euroiksi, --markoiksi or --vuodesta");
 }
 
 void TestCommandLine::parse()
@@ -134,14 +250,18 @@ void TestCommandLine::parse()
     QFETCH(int, direction);
     QFETCH(QStringList, amounts);
     QFETCH(QString, mistake);
+    QFETCH(QString, settings);
 
     const CommandLine command = parseCommandLine(QStringList {"kolikkomat"} + arguments, english);
     QCOMPARE(int(command.action), action);
     QCOMPARE(command.mistake, mistake);
+    QCOMPARE(::settings(command), settings);
     if (action == CommandLine::Convert) {
         QCOMPARE(int(command.direction), direction);
         QCOMPARE(command.amounts, amounts);
     }
+    if (action == CommandLine::MoneyValue)
+        QCOMPARE(command.amounts, amounts);
 }
 
 void TestCommandLine::answersWithoutDisplay_data()
@@ -152,11 +272,21 @@ void TestCommandLine::answersWithoutDisplay_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
 
-    QTest::newRow("help") << QStringList {"--help"} << QStringList {} << 0 << english.help << QString();
-    QTest::newRow("help in Finnish") << QStringList {"-h"} << QStringList {"LANG=fi_FI.UTF-8"} << 0 << finnish.help
+    const IndexFiles &files = indexFiles();
+    QTest::newRow("help") << QStringList {"--help"} << QStringList {} << 0 << helpWith(english) << QString();
+    QTest::newRow("help in Finnish") << QStringList {"-h"} << QStringList {"LANG=fi_FI.UTF-8"} << 0 << helpWith(finnish)
                                      << QString();
     QTest::newRow("help, Finnish messages")
-        << QStringList {"-h"} << QStringList {"LC_MESSAGES=fi_FI.UTF-8"} << 0 << finnish.help << QString();
+        << QStringList {"-h"} << QStringList {"LC_MESSAGES=fi_FI.UTF-8"} << 0 << helpWith(finnish) << QString();
+    QTest::newRow("help names the user's table")
+        << QStringList {"--help"} << QStringList {"XDG_DATA_HOME=" + files.dataHome} << 0
+        << helpWith(english, files.inDataHome) << QString();
+    QTest::newRow("help names the table given, in Finnish")
+        << QStringList {"--indeksi", files.good, "-h"} << QStringList {"LANG=fi_FI.UTF-8"} << 0
+        << helpWith(finnish, files.good) << QString();
+    QTest::newRow("help says why a table is refused")
+        << QStringList {"--help", "--index-file", files.malformed} << QStringList {} << 0
+        << helpWith(english, files.malformed) << QString();
     QTest::newRow("version") << QStringList {"--version"} << QStringList {} << 0
                              << "Kolikkomat " KOLIKKOMAT_PROJECT_VERSION "\n"
                              << QString();
@@ -209,6 +339,11 @@ void TestCommandLine::windowOpensOnChosenPlatform_data()
     QTest::newRow("--platform=offscreen") << QStringList {"--platform=offscreen"} << QStringList {};
     QTest::newRow("-platform=offscreen") << QStringList {"-platform=offscreen"} << QStringList {};
     QTest::newRow("QT_QPA_PLATFORM") << QStringList {} << QStringList {"QT_QPA_PLATFORM=offscreen"};
+    QTest::newRow("Rahanarvo alone") << QStringList {"--rahanarvo", "-platform", "offscreen"} << QStringList {};
+    QTest::newRow("Rahanarvo alone with a refused table")
+        << QStringList {"-platform=offscreen", "--money-value", "--indeksi", indexFiles().malformed} << QStringList {};
+    QTest::newRow("main window with a table")
+        << QStringList {"--indeksi", indexFiles().good} << QStringList {"QT_QPA_PLATFORM=offscreen"};
 }
 
 void TestCommandLine::windowOpensOnChosenPlatform()
@@ -250,6 +385,10 @@ void TestCommandLine::reportsWriteFailures_data()
                                            << full << "kolikkomat: vakiotulosteeseen ei voi kirjoittaa\n";
     QTest::newRow("amounts, full") << QStringList {"--euroiksi", "1"} << QStringList {} << QByteArray() << full
                                    << english;
+    QTest::newRow("money value, full") << QStringList {"--vuodesta", "1970", "5"} << QStringList {} << QByteArray()
+                                       << full << english;
+    QTest::newRow("rounded from standard input, closed")
+        << QStringList {"--euroiksi", "--round"} << QStringList {} << QByteArray("1\n") << closed << english;
     QTest::newRow("standard input, closed")
         << QStringList {"--markoiksi"} << QStringList {} << QByteArray("1\n") << closed << english;
 }
@@ -342,6 +481,135 @@ void TestCommandLine::complaints()
     QCOMPARE(QString::fromUtf8(run.err), err);
     QCOMPARE(run.out, out);
     QCOMPARE(run.status, 1);
+}
+
+void TestCommandLine::moneyValueAndRounding_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<int>("status");
+
+    const IndexFiles &files = indexFiles();
+    const QStringList fi {"LANG=fi_FI.UTF-8"};
+    const QStringList none;
+    const PriceIndex &builtIn = PriceIndex::builtIn();
+    const int latest = builtIn.lastYear();
+    const auto yearLine = [&builtIn](YearCheck check, int year, bool finnish) {
+        return "kolikkomat: " + yearProblemText(check, year, builtIn, finnish) + "\n";
+    };
+    const auto refused
+        = [](const QString &path) { return "kolikkomat: " + indexChoiceText(chooseIndex(path), false) + "\n"; };
+
+    // Statistics Finland's own worked example.
+    QTest::newRow("5 mk of 1970 in 2021")
+        << QStringList {"--vuodesta", "1970", "--vuoteen", "2021", "5"} << none << QByteArray() << "7,62\n"
+        << QString() << 0;
+    QTest::newRow("to the latest year by default")
+        << QStringList {"--from-year", "1970", "5", "100"} << none << QByteArray()
+        << valueByCore("5", 1970, latest) + "\n" + valueByCore("100", 1970, latest) + "\n"
+        << QString() << 0;
+    QTest::newRow("standard input, halves, an unreadable line")
+        << QStringList {"--vuodesta", "1990", "--vuoteen", "1990"} << none << QByteArray("1,005\nviisi\n\n-2,5\n")
+        << "1,01\n\n\n-2,50\n"
+        << "kolikkomat: line 2: cannot read the amount \"viisi\"\nkolikkomat: line 3: cannot read the amount \"\"\n"
+        << 1;
+    QTest::newRow("unreadable in Finnish, exponents are not exact amounts")
+        << QStringList {"--vuodesta", "2002", "--vuoteen", "2002"} << fi << QByteArray("1e3\n7\n") << "\n7,00\n"
+        << "kolikkomat: rivi 1: summaa \"1e3\" ei voi lukea\n"
+        << 1;
+    QTest::newRow("1914") << QStringList {"--vuodesta", "1914", "5"} << none << QByteArray() << QString()
+                          << yearLine(YearCheck::Is1914, 1914, false) << 2;
+    QTest::newRow("1914 as the end, in Finnish")
+        << QStringList {"--vuodesta", "1913", "--vuoteen", "1914", "5"} << fi << QByteArray() << QString()
+        << yearLine(YearCheck::Is1914, 1914, true) << 2;
+    QTest::newRow("before the table") << QStringList {"--vuodesta", "1859"} << none << QByteArray("5\n") << QString()
+                                      << yearLine(YearCheck::OutOfRange, 1859, false) << 2;
+    QTest::newRow("after the table, in Finnish")
+        << QStringList {"--vuodesta", "2000", "--vuoteen", QString::number(latest + 1), "5"} << fi << QByteArray()
+        << QString() << yearLine(YearCheck::OutOfRange, latest + 1, true) << 2;
+    QTest::newRow("year not a number") << QStringList {"--vuodesta", "viisi", "5"} << fi << QByteArray() << QString()
+                                       << "kolikkomat: vuosi \"viisi\" ei ole vuosiluku\n"
+                                       << 2;
+    QTest::newRow("year missing") << QStringList {"5", "--vuodesta"} << none << QByteArray() << QString()
+                                  << "kolikkomat: option --vuodesta needs a value\n"
+                                  << 2;
+    QTest::newRow("a direction with the money value")
+        << QStringList {"--euroiksi", "--vuodesta", "1970", "5"} << none << QByteArray() << QString()
+        << "kolikkomat: " + english.moneyValueWithDirection + "\n" + english.usage << 2;
+
+    // A double gives 1,00 and 2972,86 for these exact halves.
+    QTest::newRow("rounded to cents, a half")
+        << QStringList {"--euroiksi", "--round", "5,97545865"} << none << QByteArray() << "1,01\n"
+        << QString() << 0;
+    QTest::newRow("rounded to pennies, halves away from zero, C locale")
+        << QStringList {"--markoiksi", "--pyöristä", "--", "500", "-500", "0,001"} << QStringList {"LC_ALL=C"}
+        << QByteArray() << "2972,87\n-2972,87\n0,01\n"
+        << QString() << 0;
+    QTest::newRow("rounded from standard input")
+        << QStringList {"--pyorista", "--to-euros"} << fi << QByteArray("100\n1,5e3\n") << "16,82\n\n"
+        << "kolikkomat: rivi 2: summaa \"1,5e3\" ei voi lukea\n"
+        << 1;
+    QTest::newRow("rounded result out of range")
+        << QStringList {"--markoiksi", "--round", "1" + QString(30, '0')} << none << QByteArray() << "\n"
+        << "kolikkomat: the result for the amount \"1" + QString(30, '0') + "\" is out of range\n"
+        << 1;
+
+    QTest::newRow("point, display's figures") << QStringList {"--euroiksi", "--decimal-point", "100", "1"} << none
+                                              << QByteArray() << "16.8187926461511\n0.168187926461511\n"
+                                              << QString() << 0;
+    QTest::newRow("point, rounded") << QStringList {"--desimaalipiste", "--markoiksi", "--round"} << fi
+                                    << QByteArray("500\n0,5\n") << "2972.87\n2.97\n"
+                                    << QString() << 0;
+    QTest::newRow("point, money value") << QStringList {"--vuodesta", "1970", "--vuoteen", "2021", "--desimaalipiste",
+        "5"} << none << QByteArray() << "7.62\n"
+                                        << QString() << 0;
+
+    QTest::newRow("table given") << QStringList {"--indeksi", files.good, "--vuodesta", "1970", "--vuoteen", "2021",
+        "5"} << none << QByteArray()
+                                 << "1,68\n"
+                                 << QString() << 0;
+    QTest::newRow("table given: its latest year, years outside it")
+        << QStringList {"--index-file", files.good, "--vuodesta", "1970", "5"} << none << QByteArray() << "2,52\n"
+        << QString() << 0;
+    QTest::newRow("table given lacks the year")
+        << QStringList {"--index-file", files.good, "--vuodesta", "1990", "5"} << none << QByteArray() << QString()
+        << "kolikkomat: "
+            + yearProblemText(YearCheck::OutOfRange, 1990, *PriceIndex::readFile(files.good, nullptr), false) + "\n"
+        << 2;
+    QTest::newRow("table in the data directory")
+        << QStringList {"--vuodesta", "1970", "--vuoteen", "2021", "5"}
+        << QStringList {"XDG_DATA_HOME=" + files.dataHome} << QByteArray() << "1,68\n"
+        << QString() << 0;
+    QTest::newRow("malformed table: the built-in one, the status unchanged")
+        << QStringList {"--indeksi", files.malformed, "--vuodesta", "1970", "--vuoteen", "2021"} << none
+        << QByteArray("5\n5\n") << "7,62\n7,62\n"
+        << refused(files.malformed) << 0;
+    QTest::newRow("duplicate year, in Finnish")
+        << QStringList {"--indeksi", files.duplicate, "--vuodesta", "1970", "--vuoteen", "2021", "5"} << fi
+        << QByteArray() << "7,62\n"
+        << "kolikkomat: " + indexChoiceText(chooseIndex(files.duplicate), true) + "\n"
+        << 0;
+    QTest::newRow("table that cannot be read, then a wrong year")
+        << QStringList {"--indeksi", files.folder.path(), "--vuodesta", "1914", "5"} << none << QByteArray()
+        << QString() << refused(files.folder.path()) + yearLine(YearCheck::Is1914, 1914, false) << 2;
+}
+
+void TestCommandLine::moneyValueAndRounding()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, variables);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QFETCH(int, status);
+
+    const Run run = kolikkomat(arguments, variables, input);
+    QCOMPARE(QString::fromUtf8(run.err), err);
+    QCOMPARE(QString::fromUtf8(run.out), out);
+    QCOMPARE(run.status, status);
 }
 
 void TestCommandLine::convertsArguments()

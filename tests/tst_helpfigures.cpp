@@ -6,6 +6,7 @@
 #include <QTest>
 
 class TestHelpFigures : public QObject
+
 {
     Q_OBJECT
 
@@ -60,6 +61,12 @@ void TestHelpFigures::fillHelpFigures_data()
     QTest::newRow("a thousand grouped") << "{{euroiksi 5945,73 2}}" << QString::fromUtf8("1\u202F000,00");
     QTest::newRow("comment left out") << "<!-- {{nothing}} -->\n<p>{{markoiksi 1}}</p>"
                                       << "<p>5,94573</p>";
+    QTest::newRow("money value, the worked example") << "5 mk = {{rahanarvo 5 1970 2021}} €"
+                                                     << "5 mk = 7,62 €";
+    QTest::newRow("money value, old marks") << "{{rahanarvo 100 1962 1963}}"
+                                            << "1,05";
+    QTest::newRow("money value for 1914") << "{{rahanarvo 5 1914 2021}}" << QString();
+    QTest::newRow("money value, unreadable") << "{{rahanarvo 5,0,0 1970 2021}}" << QString();
     QTest::newRow("unknown word") << "{{dollareiksi 1}}" << QString();
     QTest::newRow("unreadable amount") << "{{euroiksi 1,2,3}}" << QString();
     QTest::newRow("beyond the double range") << "{{markoiksi 1" + QString(308, QLatin1Char('0')) + "}}" << QString();
