@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the Rahanarvo window on a private session bus with the accessibility
 # bus up, and reads it with a real AT-SPI client (pyatspi).
-# Usage: atspi_test.sh WINDOW_EXECUTABLE
+# Usage: atspi_test.sh PROGRAM [ARGUMENT...], the command that opens the window
 set -euo pipefail
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${KOLIKKOMAT_PRIVATE_BUS:-}" ]; then
     KOLIKKOMAT_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
@@ -19,6 +19,6 @@ cleanup() {
 trap cleanup EXIT
 
 # Qt offers its accessibility tree without waiting for a screen reader to ask.
-XDG_DATA_HOME=$scratch QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$1" &
+XDG_DATA_HOME=$scratch QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$@" &
 window_pid=$!
 /usr/bin/python3 "$(dirname "$(realpath "$0")")/atspi_moneyvalue.py"
