@@ -72,7 +72,7 @@ void MoneyValueWindow::createControls()
     chart = new ValueChart(locale, this);
     chart->setObjectName(QStringLiteral("chart"));
     chart->setYearRange(choice.index.firstYear(), choice.index.lastYear());
-    source = wrappedLabel(QStringLiteral("Lähde: Tilastokeskus, elinkustannusindeksi 1914:1–6=100 (CC BY 4.0)"), this);
+    source = wrappedLabel(indexSourceText(), this);
     source->setObjectName(QStringLiteral("source"));
     table = wrappedLabel(indexInUse(choice), this);
     table->setObjectName(QStringLiteral("table"));
