@@ -232,7 +232,7 @@ IndexChoice chooseIndex(const QString &givenPath)
 {
     QString path = givenPath;
     if (path.isEmpty()) {
-        // The base directory specification ignores a relative XDG_DATA_HOME.
+        // A relative XDG_DATA_HOME is to be ignored, as XDG base directories say.
         QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
         if (dataHome.isEmpty() || QDir::isRelativePath(dataHome))
             dataHome = QDir::homePath() + QStringLiteral("/.local/share");
