@@ -64,18 +64,11 @@ QImage serverImage(QWidget *window, const QRect &area = {})
 // The program's windows in the X server's stacking order, bottom first.
 QList<WId> stackingOrder(const QList<QWidget *> &windows)
 {
-    xcb_connection_t *connection = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr), &free);
     QList<WId> order;
-    if (!tree)
-        return order;
-    const xcb_window_t *children = xcb_query_tree_children(tree.get());
-    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-        for (const QWidget *window : windows) {
-            if (window->winId() == children[i])
-                order << children[i];
+    for (const WId window : topLevelWindows()) {
+        for (const QWidget *program : windows) {
+            if (program->winId() == window)
+                order << window;
         }
     }
     return order;

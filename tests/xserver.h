@@ -47,23 +47,34 @@ inline WId serverInputFocus()
     return reply ? WId(reply->focus) : 0;
 }
 
-// The top-level windows on the screen, bottom first.
-inline QList<WId> viewableWindows()
+// The top-level windows, mapped or not, in the stacking order, bottom first.
+inline QList<WId> topLevelWindows()
 {
     xcb_connection_t *connection = serverConnection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
         xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr), &free);
-    QList<WId> viewable;
+    QList<WId> windows;
     if (!tree)
-        return viewable;
+        return windows;
     const xcb_window_t *children = xcb_query_tree_children(tree.get());
-    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+        windows << children[i];
+    return windows;
+}
+
+// The top-level windows on the screen, bottom first.
+inline QList<WId> viewableWindows()
+{
+    xcb_connection_t *connection = serverConnection();
+    QList<WId> viewable;
+    for (const WId window : topLevelWindows()) {
         const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
-            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, children[i]), nullptr),
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, xcb_window_t(window)),
+                nullptr),
             &free);
         if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
-            viewable << children[i];
+            viewable << window;
     }
     return viewable;
 }
