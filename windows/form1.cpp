@@ -76,11 +76,7 @@ void Form1::createControls()
     Command3 = button(this, "Command3", QStringLiteral("3"), {1800, 3360, 495, 495});
     Command12 = button(this, "Command12", QStringLiteral("000"), {2400, 3360, 615, 495});
     Command13 = button(this, "Command13", QStringLiteral("."), {600, 3960, 495, 495});
-    QFont dot = msSansSerif(8.25, true);
-    // A lone dot has nothing to shape: unshaped, it spares the shaper loading
-    // the bold face's layout tables at every start.
-    dot.setStyleStrategy(QFont::PreferNoShaping);
-    Command13->setFont(dot);
+    Command13->setFont(msSansSerif(8.25, true));
     Command14 = button(this, "Command14", QStringLiteral("Muuta euroiksi"), {1200, 3960, 1815, 495});
 
     Command15 = place(new MouseUpButton(QStringLiteral("Tyhjennä"), Frame1), "Command15", {360, 2640, 1335, 495});
