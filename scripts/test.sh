@@ -20,7 +20,9 @@ suite() {
     shift
     cmake -S . -B "$dir" -G Ninja "$@"
     cmake --build "$dir"
-    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    # -noreset: a server that resets whenever its last client leaves refuses
+    # the next test's program that connects while it does so.
+    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
         ctest --test-dir "$dir" --output-on-failure --timeout 600
 }
 
