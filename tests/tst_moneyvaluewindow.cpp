@@ -124,7 +124,8 @@ void TestMoneyValueWindow::typingAnswers_data()
     QTest::addColumn<QString>("details");
 
     const QString range
-        = QStringLiteral(" Taulukossa ovat vuodet 1860–2025 paitsi 1914, jonka tiedot ovat puutteelliset.");
+        = QStringLiteral(" Taulukon vuodet ovat 1860–2025 paitsi 1914, jonka tiedot ovat puutteelliset.");
+    const QString tableYears = QStringLiteral("Taulukon vuodet ovat 1860–2025 (paitsi 1914).");
     QTest::newRow("worked example") << "1970"
                                     << "5"
                                     << "2021"
@@ -154,15 +155,17 @@ void TestMoneyValueWindow::typingAnswers_data()
     QTest::newRow("1914") << "1914"
                           << "5"
                           << "2021"
-                          << "" << QStringLiteral("Vuotta 1914 ei voi käyttää.") + range << "";
+                          << "" << QStringLiteral("Vuotta 1914 ei ole taulukossa: sen tiedot ovat puutteelliset, eikä "
+                                                  "Tilastokeskuksen rahanarvonmuunnin käytä sitä. ") + tableYears
+                          << "";
     QTest::newRow("before the table") << "1970"
                                       << "5"
                                       << "1859"
-                                      << "mk" << QStringLiteral("Vuotta 1859 ei ole taulukossa.") + range << "";
+                                      << "mk" << QStringLiteral("Vuotta 1859 ei ole taulukossa. ") + tableYears << "";
     QTest::newRow("after the table") << "2026"
                                      << "5"
                                      << "2021"
-                                     << "" << QStringLiteral("Vuotta 2026 ei ole taulukossa.") + range << "";
+                                     << "" << QStringLiteral("Vuotta 2026 ei ole taulukossa. ") + tableYears << "";
     QTest::newRow("no year") << ""
                              << "5"
                              << "2021"

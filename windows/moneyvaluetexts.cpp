@@ -10,15 +10,17 @@ QString tableRange(const PriceIndex &index)
     return QStringLiteral("%1–%2").arg(index.firstYear()).arg(index.lastYear());
 }
 
+// The command line's words for a year the table refuses; its own for one not
+// yet written as a year.
 QString refusedYear(const PriceIndex &index, const QString &typed, std::optional<int> year)
 {
-    const QString range = QStringLiteral(" Taulukossa ovat vuodet %1 paitsi 1914, jonka tiedot ovat puutteelliset.")
+    if (year)
+        return yearProblemText(checkYear(index, *year), *year, index, true);
+    const QString range = QStringLiteral(" Taulukon vuodet ovat %1 paitsi 1914, jonka tiedot ovat puutteelliset.")
                               .arg(tableRange(index));
     if (typed.trimmed().isEmpty())
         return QStringLiteral("Anna vuosi.") + range;
-    if (year == 1914)
-        return QStringLiteral("Vuotta 1914 ei voi käyttää.") + range;
-    return QStringLiteral("Vuotta %1 ei ole taulukossa.").arg(typed.trimmed()) + range;
+    return QStringLiteral("”%1” ei ole vuosiluku.").arg(typed.trimmed()) + range;
 }
 
 // The amount as the user wrote it, with at least two decimals.
