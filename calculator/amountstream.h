@@ -33,7 +33,6 @@ public:
     using Complaint = std::function<void(qint64 lineNumber, std::string_view amount, Fault fault)>;
 
     struct Result
-
     {
         qint64 lines = 0;
         qint64 unreadable = 0;
