@@ -169,16 +169,18 @@ int printOut(const QString &text, const CommandLineTexts &texts)
     return 1;
 }
 
-// Which table is in use, and why a file was refused; the file's name
-// escaped as amounts are, but whole.
-QString tableInUse(IndexChoice choice, bool finnish)
+// A file's name escaped as amounts are, but whole.
+QString shownPath(const QString &path)
 {
     constexpr int longestPath = 4096;
-    const auto escaped = [](const QString &path) {
-        const QByteArray bytes = path.toLocal8Bit();
-        return shownInMessage(std::string_view(bytes.constData(), size_t(bytes.size())), longestPath);
-    };
-    choice.refusedPath = escaped(choice.refusedPath);
+    const QByteArray bytes = path.toLocal8Bit();
+    return shownInMessage(std::string_view(bytes.constData(), size_t(bytes.size())), longestPath);
+}
+
+// Which table is in use, and why a file was refused.
+QString tableInUse(IndexChoice choice, bool finnish)
+{
+    choice.refusedPath = shownPath(choice.refusedPath);
     return indexChoiceText(choice, finnish);
 }
 
@@ -322,6 +324,19 @@ std::optional<int> runCommandLine(int argc, char *argv[], WindowRequest &request
     const CommandLine command = parseCommandLine(arguments, texts);
     const QChar point = command.decimalPoint ? QLatin1Char('.') : QLatin1Char(',');
 
+    // A table the user named and the program cannot use is an error, not a
+    // quiet change to other figures; said before any window opens.
+    const bool usesIndex = command.action == CommandLine::OpenWindow || command.action == CommandLine::OpenMoneyValue
+        || command.action == CommandLine::ShowHelp || command.action == CommandLine::MoneyValue;
+    std::optional<IndexChoice> choice;
+    if (usesIndex && !command.indexFile.isEmpty()) {
+        choice = chooseIndex(command.indexFile);
+        if (choice->error) {
+            complain(indexFileErrorText(*choice->error, shownPath(choice->refusedPath), texts.finnish));
+            return 2;
+        }
+    }
+
     switch (command.action) {
     case CommandLine::OpenWindow:
     case CommandLine::OpenMoneyValue:
@@ -329,7 +344,7 @@ std::optional<int> runCommandLine(int argc, char *argv[], WindowRequest &request
         request.indexFile = command.indexFile;
         return std::nullopt;
     case CommandLine::ShowHelp:
-        return printOut(texts.help + tableInUse(chooseIndex(command.indexFile), texts.finnish) + QLatin1Char('\n')
+        return printOut(texts.help + tableInUse(choice.value_or(chooseIndex()), texts.finnish) + QLatin1Char('\n')
                 + indexSourceText() + QLatin1Char('\n'),
             texts);
     case CommandLine::ShowVersion:
@@ -351,20 +366,23 @@ std::optional<int> runCommandLine(int argc, char *argv[], WindowRequest &request
     case CommandLine::MoneyValue:
         break;
     }
-    const IndexChoice choice = chooseIndex(command.indexFile);
-    // Said once; the answers by the built-in table are still right, so the
-    // exit status does not change.
-    if (choice.error)
-        complain(tableInUse(choice, texts.finnish));
-    const int toYear = command.toYear.value_or(choice.index.lastYear());
+    if (!choice) {
+        choice = chooseIndex();
+        // Said once; the user named no table, the answers by the built-in
+        // one are still right, so the exit status does not change.
+        if (choice->error)
+            complain(tableInUse(*choice, texts.finnish));
+    }
+    const PriceIndex &index = choice->index;
+    const int toYear = command.toYear.value_or(index.lastYear());
     for (const int year : {command.fromYear, toYear}) {
-        if (const YearCheck check = checkYear(choice.index, year); check != YearCheck::Fine) {
-            complain(yearProblemText(check, year, choice.index, texts.finnish));
+        if (const YearCheck check = checkYear(index, year); check != YearCheck::Fine) {
+            complain(yearProblemText(check, year, index, texts.finnish));
             return 2;
         }
     }
     return convertWithoutWindow(
-        command, AmountStream(moneyValueAnswer(command.fromYear, toYear, choice.index, numberLocale(), point)), texts);
+        command, AmountStream(moneyValueAnswer(command.fromYear, toYear, index, numberLocale(), point)), texts);
 }
 
 int complainNoDisplay()

@@ -39,11 +39,12 @@ CommandLineTexts finnish()
                          "Ilman valitsinta --indeksi käytetään tiedostoa\n"
                          "$XDG_DATA_HOME/kolikkomat/elinkustannusindeksi.csv (tavallisesti\n"
                          "~/.local/share/...), jos se on olemassa: rivit vuosi;pisteluku ja #-kommentit.\n"
-                         "Taulukosta, jota ei voi käyttää, kerrotaan, ja käytetään ohjelman omaa.\n"
+                         "Jos sitä ei voi käyttää, siitä kerrotaan ja käytetään ohjelman omaa taulukkoa.\n"
+                         "Valitsimella --indeksi annettu taulukko, jota ei voi käyttää, on virhe.\n"
                          "\n"
                          "Paluuarvo on 0, kun kaikki onnistui, 1, kun jotakin summaa ei voitu lukea\n"
-                         "tai tulosta kirjoittaa, ja 2, kun komentorivi tai vuosi on virheellinen.\n"
-                         "Hylätty indeksitaulukko ei muuta paluuarvoa.\n"
+                         "tai tulosta kirjoittaa, ja 2, kun komentorivi, vuosi tai valitsimella\n"
+                         "--indeksi annettu taulukko on virheellinen.\n"
                          "Lisätietoja: man kolikkomat ja ikkunan ohje (F1).\n"
                          "\n");
     texts.unknownOption = QStringLiteral("tuntematon valitsin %1");
@@ -105,12 +106,13 @@ CommandLineTexts english()
                          "\n"
                          "Without --indeksi, the file $XDG_DATA_HOME/kolikkomat/elinkustannusindeksi.csv\n"
                          "(usually ~/.local/share/...) is used when it exists: vuosi;pisteluku\n"
-                         "(year;points) lines and # comments. A table that cannot be used is reported,\n"
-                         "and the program's own is used.\n"
+                         "(year;points) lines and # comments. If it cannot be used, this is reported\n"
+                         "and the program's own table is used. A table given with --indeksi that\n"
+                         "cannot be used is an error.\n"
                          "\n"
                          "Exit status: 0 if all went well, 1 if an amount could not be read or the\n"
-                         "output could not be written, 2 if the command line or a year is wrong.\n"
-                         "A refused index table does not change the exit status.\n"
+                         "output could not be written, 2 if the command line, a year or a table given\n"
+                         "with --indeksi is wrong.\n"
                          "More: man kolikkomat, and the help in the window (F1).\n"
                          "\n");
     texts.unknownOption = QStringLiteral("unknown option %1");

@@ -25,22 +25,26 @@ struct Run
 };
 
 // The index tables: a data directory without one, one holding a good
-// table, and table files good and bad.
+// table, one holding a bad one, and table files good, bad and missing.
 struct IndexFiles
 {
     QTemporaryDir folder;
     QString emptyDataHome = folder.filePath("empty");
     QString dataHome = folder.filePath("data");
     QString inDataHome = dataHome + "/kolikkomat/elinkustannusindeksi.csv";
+    QString badDataHome = folder.filePath("bad");
+    QString badInDataHome = badDataHome + "/kolikkomat/elinkustannusindeksi.csv";
     // 5 mk of 1970 is 1,68 EUR in 2021 and 2,52 EUR in 2026 by it.
     QString good = folder.filePath("good.csv");
     QString malformed = folder.filePath("malformed.csv");
     QString duplicate = folder.filePath("duplicate.csv");
+    QString missing = folder.filePath("missing.csv");
 
     IndexFiles()
     {
         QDir().mkpath(emptyDataHome);
         QDir().mkpath(dataHome + "/kolikkomat");
+        QDir().mkpath(badDataHome + "/kolikkomat");
         const auto write = [](const QString &path, const QByteArray &text) {
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
@@ -51,6 +55,7 @@ struct IndexFiles
         write(inDataHome, table);
         write(malformed, "1970;100\n2021;200\n2026;3O0\n");
         write(duplicate, "1970;100\n1970;200\n");
+        write(badInDataHome, "1970;100\n1970;200\n");
     }
 };
 
@@ -109,6 +114,15 @@ QString helpWith(const CommandLineTexts &texts, const QString &table = {})
     const IndexChoice builtIn {PriceIndex::builtIn(), {}, std::nullopt};
     const QString inUse = indexChoiceText(table.isEmpty() ? builtIn : chooseIndex(table), texts.finnish);
     return texts.help + inUse + "\n" + indexSourceText() + "\n";
+}
+
+// Why the table the user named is refused, as the only thing said.
+QString refusedGiven(const QString &path, bool finnish)
+{
+    const IndexChoice choice = chooseIndex(path);
+    if (!choice.error)
+        qFatal("the table %s is not refused", qPrintable(path));
+    return "kolikkomat: " + indexFileErrorText(*choice.error, choice.refusedPath, finnish) + "\n";
 }
 
 // The money value by the core, as the command line writes it.
@@ -284,9 +298,18 @@ void TestCommandLine::answersWithoutDisplay_data()
     QTest::newRow("help names the table given, in Finnish")
         << QStringList {"--indeksi", files.good, "-h"} << QStringList {"LANG=fi_FI.UTF-8"} << 0
         << helpWith(finnish, files.good) << QString();
-    QTest::newRow("help says why a table is refused")
-        << QStringList {"--help", "--index-file", files.malformed} << QStringList {} << 0
-        << helpWith(english, files.malformed) << QString();
+    QTest::newRow("help with a table given that is refused")
+        << QStringList {"--help", "--index-file", files.malformed} << QStringList {} << 2 << QString()
+        << refusedGiven(files.malformed, false);
+    QTest::newRow("help says why the user's table is refused")
+        << QStringList {"--help"} << QStringList {"XDG_DATA_HOME=" + files.badDataHome} << 0
+        << helpWith(english, files.badInDataHome) << QString();
+    QTest::newRow("Rahanarvo window with a table given that is refused, before any display")
+        << QStringList {"--rahanarvo", "--indeksi", files.missing} << QStringList {"LANG=fi_FI.UTF-8"} << 2
+        << QString() << refusedGiven(files.missing, true);
+    QTest::newRow("main window with a table given that is refused")
+        << QStringList {"--indeksi", files.duplicate} << QStringList {} << 2 << QString()
+        << refusedGiven(files.duplicate, false);
     QTest::newRow("version") << QStringList {"--version"} << QStringList {} << 0
                              << "Kolikkomat " KOLIKKOMAT_PROJECT_VERSION "\n"
                              << QString();
@@ -340,8 +363,9 @@ void TestCommandLine::windowOpensOnChosenPlatform_data()
     QTest::newRow("-platform=offscreen") << QStringList {"-platform=offscreen"} << QStringList {};
     QTest::newRow("QT_QPA_PLATFORM") << QStringList {} << QStringList {"QT_QPA_PLATFORM=offscreen"};
     QTest::newRow("Rahanarvo alone") << QStringList {"--rahanarvo", "-platform", "offscreen"} << QStringList {};
-    QTest::newRow("Rahanarvo alone with a refused table")
-        << QStringList {"-platform=offscreen", "--money-value", "--indeksi", indexFiles().malformed} << QStringList {};
+    QTest::newRow("Rahanarvo alone, the user's table refused")
+        << QStringList {"-platform=offscreen", "--money-value"}
+        << QStringList {"XDG_DATA_HOME=" + indexFiles().badDataHome};
     QTest::newRow("main window with a table")
         << QStringList {"--indeksi", indexFiles().good} << QStringList {"QT_QPA_PLATFORM=offscreen"};
 }
@@ -500,8 +524,6 @@ void TestCommandLine::moneyValueAndRounding_data()
     const auto yearLine = [&builtIn](YearCheck check, int year, bool finnish) {
         return "kolikkomat: " + yearProblemText(check, year, builtIn, finnish) + "\n";
     };
-    const auto refused
-        = [](const QString &path) { return "kolikkomat: " + indexChoiceText(chooseIndex(path), false) + "\n"; };
 
     // Statistics Finland's own worked example.
     QTest::newRow("5 mk of 1970 in 2021")
@@ -583,18 +605,23 @@ void TestCommandLine::moneyValueAndRounding_data()
         << QStringList {"--vuodesta", "1970", "--vuoteen", "2021", "5"}
         << QStringList {"XDG_DATA_HOME=" + files.dataHome} << QByteArray() << "1,68\n"
         << QString() << 0;
-    QTest::newRow("malformed table: the built-in one, the status unchanged")
+    // A table the user named is never quietly swapped for the built-in one.
+    QTest::newRow("table given is missing")
+        << QStringList {"--indeksi", files.missing, "--vuodesta", "1970", "--vuoteen", "2021", "5"} << none
+        << QByteArray() << QString() << refusedGiven(files.missing, false) << 2;
+    QTest::newRow("table given is malformed, standard input left unread")
         << QStringList {"--indeksi", files.malformed, "--vuodesta", "1970", "--vuoteen", "2021"} << none
-        << QByteArray("5\n5\n") << "7,62\n7,62\n"
-        << refused(files.malformed) << 0;
-    QTest::newRow("duplicate year, in Finnish")
-        << QStringList {"--indeksi", files.duplicate, "--vuodesta", "1970", "--vuoteen", "2021", "5"} << fi
-        << QByteArray() << "7,62\n"
-        << "kolikkomat: " + indexChoiceText(chooseIndex(files.duplicate), true) + "\n"
-        << 0;
-    QTest::newRow("table that cannot be read, then a wrong year")
+        << QByteArray("5\n5\n") << QString() << refusedGiven(files.malformed, false) << 2;
+    QTest::newRow("table given repeats a year, in Finnish")
+        << QStringList {"--index-file=" + files.duplicate, "--vuodesta", "1970", "5"} << fi << QByteArray()
+        << QString() << refusedGiven(files.duplicate, true) << 2;
+    QTest::newRow("table given cannot be read, said before a wrong year")
         << QStringList {"--indeksi", files.folder.path(), "--vuodesta", "1914", "5"} << none << QByteArray()
-        << QString() << refused(files.folder.path()) + yearLine(YearCheck::Is1914, 1914, false) << 2;
+        << QString() << refusedGiven(files.folder.path(), false) << 2;
+    QTest::newRow("the user's table refused: the built-in one, the status unchanged")
+        << QStringList {"--vuodesta", "1970", "--vuoteen", "2021"} << QStringList {"XDG_DATA_HOME=" + files.badDataHome}
+        << QByteArray("5\n5\n") << "7,62\n7,62\n"
+        << "kolikkomat: " + indexChoiceText(chooseIndex(files.badInDataHome), false) + "\n" << 0;
 }
 
 void TestCommandLine::moneyValueAndRounding()
