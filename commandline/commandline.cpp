@@ -5,6 +5,7 @@
 #include "calculator/numbertext.h"
 #include "commandline/centanswers.h"
 #include "commandline/commandlinetexts.h"
+#include "commandline/options.h"
 #include "version/version.h"
 
 #include <QCommandLineParser>
@@ -20,9 +21,6 @@ const char *const qtOptionsWithValues[]
     = {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle",
         "session", "display", "geometry", "name", "visual", "style", "stylesheet", "qmljsdebugger"};
 const char *const qtSwitches[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
-// Our own options that take a value; the years first.
-const char *const ourOptionsWithValues[] = {"vuodesta", "from-year", "vuoteen", "to-year", "indeksi", "index-file"};
-constexpr int yearOptions = 4;
 
 void acceptQtOptions(QCommandLineParser &parser)
 {
@@ -34,15 +32,17 @@ void acceptQtOptions(QCommandLineParser &parser)
 
 bool takesValue(QStringView name)
 {
-    const auto is = [name](const char *option) { return name == QLatin1String(option); };
-    return std::any_of(std::begin(qtOptionsWithValues), std::end(qtOptionsWithValues), is)
-        || std::any_of(std::begin(ourOptionsWithValues), std::end(ourOptionsWithValues), is);
+    if (const OptionDeclaration *option = findOption(name))
+        return option->takesValue();
+    return std::any_of(std::begin(qtOptionsWithValues), std::end(qtOptionsWithValues),
+        [name](const char *option) { return name == QLatin1String(option); });
 }
 
+// The user can put a year right from the message alone; the usage would not help.
 bool isYearOption(QStringView name)
 {
-    return std::any_of(std::begin(ourOptionsWithValues), std::begin(ourOptionsWithValues) + yearOptions,
-        [name](const char *option) { return name == QLatin1String(option); });
+    const OptionDeclaration *option = findOption(name);
+    return option && (option->id == OptionDeclaration::FromYear || option->id == OptionDeclaration::ToYear);
 }
 
 QString shown(const QString &text)
@@ -69,15 +69,15 @@ QStringView nameOf(const QString &option)
     return QStringView(option).mid(option.startsWith(QLatin1String("--")) ? 2 : 1);
 }
 
-// The unknown option as the user wrote it.
-QString asGiven(const QString &name, const QStringList &arguments)
+// The option as the user wrote it, under whichever of its names.
+QString givenAs(const QStringList &names, const QStringList &arguments)
 {
     for (const QString &argument : optionsGiven(arguments)) {
         const QString option = argument.section(QLatin1Char('='), 0, 0);
-        if (nameOf(option) == name)
+        if (names.contains(nameOf(option)))
             return option;
     }
-    return QStringLiteral("--") + name;
+    return QStringLiteral("--") + names.constLast();
 }
 
 CommandLine mistake(const QString &what, bool showUsage = true)
@@ -87,17 +87,6 @@ CommandLine mistake(const QString &what, bool showUsage = true)
     command.mistake = what;
     command.showUsage = showUsage;
     return command;
-}
-
-// The option as the user wrote it, under whichever of its names.
-QString givenAs(const QCommandLineOption &option, const QStringList &arguments)
-{
-    for (const QString &argument : optionsGiven(arguments)) {
-        const QString given = argument.section(QLatin1Char('='), 0, 0);
-        if (option.names().contains(nameOf(given)))
-            return given;
-    }
-    return QStringLiteral("--") + option.names().constLast();
 }
 
 // What Qt's parser found wrong besides an unknown option, in the user's
@@ -114,12 +103,12 @@ CommandLine valueMistake(const QStringList &arguments, const CommandLineTexts &t
         const bool hasValue = argument.contains(QLatin1Char('='));
         if (!takesValue(nameOf(option))) {
             if (hasValue)
-                return mistake(texts.unexpectedValue.arg(shown(option)));
+                return mistake(texts(message::unexpectedValue).arg(shown(option)));
         } else if (!hasValue && ++i == arguments.size()) {
-            return mistake(texts.missingValue.arg(shown(option)), !isYearOption(nameOf(option)));
+            return mistake(texts(message::missingValue).arg(shown(option)), !isYearOption(nameOf(option)));
         }
     }
-    return mistake(texts.badCommandLine);
+    return mistake(texts(message::badCommandLine));
 }
 
 std::optional<int> readYear(const QString &text)
@@ -165,7 +154,7 @@ int printOut(const QString &text, const CommandLineTexts &texts)
     const QByteArray bytes = text.toLocal8Bit();
     if (writeOut(bytes.constData(), bytes.size()))
         return 0;
-    complain(texts.writeFailed);
+    complain(texts(message::writeFailed));
     return 1;
 }
 
@@ -189,14 +178,14 @@ QString whyNotConverted(std::string_view amount, AmountStream::Fault fault, cons
     const QString shownAmount = shownInMessage(amount);
     switch (fault) {
     case AmountStream::Fault::AmountOutOfRange:
-        return texts.amountOutOfRange.arg(shownAmount);
+        return texts(message::amountOutOfRange).arg(shownAmount);
     case AmountStream::Fault::ResultOutOfRange:
-        return texts.resultOutOfRange.arg(shownAmount);
+        return texts(message::resultOutOfRange).arg(shownAmount);
     case AmountStream::Fault::None:
     case AmountStream::Fault::Unreadable:
         break;
     }
-    return texts.unreadableAmount.arg(shownAmount);
+    return texts(message::unreadableAmount).arg(shownAmount);
 }
 
 int convertWithoutWindow(const CommandLine &command, const AmountStream &stream, const CommandLineTexts &texts)
@@ -205,7 +194,7 @@ int convertWithoutWindow(const CommandLine &command, const AmountStream &stream,
     if (command.amounts.isEmpty()) {
         result = stream.convertAll(
             readIn, writeOut, [&texts](qint64 line, std::string_view amount, AmountStream::Fault fault) {
-                complain(texts.onLine.arg(QString::number(line), whyNotConverted(amount, fault, texts)));
+                complain(texts(message::onLine).arg(QString::number(line), whyNotConverted(amount, fault, texts)));
             });
     } else {
         std::string out;
@@ -219,9 +208,9 @@ int convertWithoutWindow(const CommandLine &command, const AmountStream &stream,
         result.writeFailed = !writeOut(out.data(), qint64(out.size()));
     }
     if (result.readFailed)
-        complain(texts.readFailed);
+        complain(texts(message::readFailed));
     if (result.writeFailed)
-        complain(texts.writeFailed);
+        complain(texts(message::writeFailed));
     return result.unreadable > 0 || result.readFailed || result.writeFailed ? 1 : 0;
 }
 } // namespace
@@ -231,82 +220,73 @@ CommandLine parseCommandLine(const QStringList &arguments, const CommandLineText
     QCommandLineParser parser;
     // Qt's options are words after a single dash: "-platform xcb".
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const auto names = [](std::initializer_list<const char *> list) {
-        QStringList result;
-        for (const char *name : list)
-            result.append(QString::fromUtf8(name));
-        return result;
-    };
-    const QCommandLineOption help(names({"h", "help"}));
-    const QCommandLineOption version(names({"v", "version"}));
-    const QCommandLineOption toEuros(names({"euroiksi", "to-euros"}));
-    const QCommandLineOption toMarks(names({"markoiksi", "to-marks"}));
-    const QCommandLineOption moneyValueWindow(names({"rahanarvo", "money-value"}));
-    const QCommandLineOption fromYear(names({"vuodesta", "from-year"}), QString(), QStringLiteral("year"));
-    const QCommandLineOption toYear(names({"vuoteen", "to-year"}), QString(), QStringLiteral("year"));
-    const QCommandLineOption indexFile(names({"indeksi", "index-file"}), QString(), QStringLiteral("file"));
-    const QCommandLineOption round(names({"pyorista", "pyöristä", "round"}));
-    const QCommandLineOption decimalPoint(names({"desimaalipiste", "decimal-point"}));
-    parser.addOptions(
-        {help, version, toEuros, toMarks, moneyValueWindow, fromYear, toYear, indexFile, round, decimalPoint});
+    for (const OptionDeclaration &option : ourOptions)
+        parser.addOption(option.takesValue() ? QCommandLineOption(option.nameList(), QString(), QStringLiteral("value"))
+                                             : QCommandLineOption(option.nameList()));
     acceptQtOptions(parser);
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
-        return unknown.isEmpty() ? valueMistake(arguments, texts)
-                                 : mistake(texts.unknownOption.arg(shown(asGiven(unknown.constFirst(), arguments))));
+        return unknown.isEmpty()
+            ? valueMistake(arguments, texts)
+            : mistake(texts(message::unknownOption).arg(shown(givenAs({unknown.constFirst()}, arguments))));
     }
+    using Id = OptionDeclaration::Id;
+    const auto isSet = [&parser](Id id) { return parser.isSet(declaration(id).nameList().constFirst()); };
     CommandLine command;
-    command.indexFile = parser.value(indexFile);
-    command.round = parser.isSet(round);
-    command.decimalPoint = parser.isSet(decimalPoint);
-    const bool direction = parser.isSet(toEuros) || parser.isSet(toMarks);
-    const bool conversion = direction || parser.isSet(fromYear);
-    if (parser.isSet(help)) {
+    command.indexFile = parser.value(declaration(Id::IndexFile).nameList().constFirst());
+    command.round = isSet(Id::Round);
+    command.decimalPoint = isSet(Id::DecimalPoint);
+    const bool direction = isSet(Id::ToEuros) || isSet(Id::ToMarks);
+    const bool fromYear = isSet(Id::FromYear);
+    const bool conversion = direction || fromYear;
+    const bool amounts = !parser.positionalArguments().isEmpty();
+    if (isSet(Id::Help)) {
         command.action = CommandLine::ShowHelp;
-    } else if (parser.isSet(version)) {
+    } else if (isSet(Id::Version)) {
         command.action = CommandLine::ShowVersion;
-    } else if (parser.isSet(toEuros) && parser.isSet(toMarks)) {
-        return mistake(texts.twoDirections);
-    } else if (direction && parser.isSet(fromYear)) {
-        return mistake(texts.moneyValueWithDirection);
-    } else if (parser.isSet(toYear) && !parser.isSet(fromYear)) {
-        return mistake(texts.toYearWithoutFromYear, false);
-    } else if (parser.isSet(moneyValueWindow) && (conversion || !parser.positionalArguments().isEmpty())) {
-        return mistake(texts.windowWithConversion);
+    } else if (isSet(Id::ToEuros) && isSet(Id::ToMarks)) {
+        return mistake(texts(message::twoDirections));
+    } else if (direction && fromYear) {
+        return mistake(texts(message::moneyValueWithDirection));
+    } else if (isSet(Id::ToYear) && !fromYear) {
+        return mistake(texts(message::toYearWithoutFromYear), false);
+    } else if (isSet(Id::MoneyValueWindow) && (conversion || amounts)) {
+        return mistake(texts(message::windowWithConversion));
     } else if (!conversion && (command.round || command.decimalPoint)) {
-        return mistake(texts.needsConversion.arg(shown(givenAs(command.round ? round : decimalPoint, arguments))));
-    } else if (parser.isSet(fromYear)) {
+        const Id given = command.round ? Id::Round : Id::DecimalPoint;
+        return mistake(texts(message::needsConversion).arg(shown(givenAs(declaration(given).nameList(), arguments))));
+    } else if (fromYear) {
         command.action = CommandLine::MoneyValue;
         // The last one given counts, as with any repeated option.
         std::optional<QString> notYear;
-        const auto yearOf = [&parser, &notYear](const QCommandLineOption &option) {
-            const QString text = parser.values(option).constLast();
+        const auto yearOf = [&parser, &notYear](Id id) {
+            const QString text = parser.values(declaration(id).nameList().constFirst()).constLast();
             const std::optional<int> year = readYear(text);
             if (!year && !notYear)
                 notYear = text;
             return year;
         };
-        command.fromYear = yearOf(fromYear).value_or(0);
-        if (parser.isSet(toYear))
-            command.toYear = yearOf(toYear);
+        command.fromYear = yearOf(Id::FromYear).value_or(0);
+        if (isSet(Id::ToYear))
+            command.toYear = yearOf(Id::ToYear);
         if (notYear)
-            return mistake(texts.yearNotNumber.arg(shown(*notYear)), false);
+            return mistake(texts(message::yearNotNumber).arg(shown(*notYear)), false);
         command.amounts = parser.positionalArguments();
     } else if (direction) {
         command.action = CommandLine::Convert;
-        command.direction = parser.isSet(toEuros) ? Direction::MarksToEuros : Direction::EurosToMarks;
+        command.direction = isSet(Id::ToEuros) ? Direction::MarksToEuros : Direction::EurosToMarks;
         command.amounts = parser.positionalArguments();
-    } else if (!parser.positionalArguments().isEmpty()) {
-        return mistake(texts.amountsWithoutDirection);
-    } else if (parser.isSet(moneyValueWindow)) {
+    } else if (amounts) {
+        return mistake(texts(message::amountsWithoutDirection));
+    } else if (isSet(Id::MoneyValueWindow)) {
         command.action = CommandLine::OpenMoneyValue;
     }
     return command;
 }
 
 namespace {
-const CommandLineTexts &userTexts()
+CommandLineTexts userTexts()
 {
     return commandLineTexts(QLocale(QLocale::system().uiLanguages().value(0)));
 }
@@ -320,7 +300,7 @@ std::optional<int> runCommandLine(int argc, char *argv[], WindowRequest &request
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    const CommandLineTexts &texts = userTexts();
+    const CommandLineTexts texts = userTexts();
     const CommandLine command = parseCommandLine(arguments, texts);
     const QChar point = command.decimalPoint ? QLatin1Char('.') : QLatin1Char(',');
 
@@ -344,7 +324,7 @@ std::optional<int> runCommandLine(int argc, char *argv[], WindowRequest &request
         request.indexFile = command.indexFile;
         return std::nullopt;
     case CommandLine::ShowHelp:
-        return printOut(texts.help + tableInUse(choice.value_or(chooseIndex()), texts.finnish) + QLatin1Char('\n')
+        return printOut(texts.help() + tableInUse(choice.value_or(chooseIndex()), texts.finnish) + QLatin1Char('\n')
                 + indexSourceText() + QLatin1Char('\n'),
             texts);
     case CommandLine::ShowVersion:
@@ -352,7 +332,7 @@ std::optional<int> runCommandLine(int argc, char *argv[], WindowRequest &request
     case CommandLine::Mistake: {
         complain(command.mistake);
         if (command.showUsage) {
-            const QByteArray usage = texts.usage.toLocal8Bit();
+            const QByteArray usage = texts(message::usage).toLocal8Bit();
             std::fwrite(usage.constData(), 1, size_t(usage.size()), stderr);
         }
         return 2;
@@ -387,7 +367,7 @@ std::optional<int> runCommandLine(int argc, char *argv[], WindowRequest &request
 
 int complainNoDisplay()
 {
-    complain(userTexts().noDisplay);
+    complain(userTexts()(message::noDisplay));
     return 1;
 }
 

@@ -1,38 +1,63 @@
 #pragma once
 
+#include "calculator/bilingual.h"
+
 #include <QLocale>
 #include <QString>
 
 #include <string_view>
 
-// What the command line says, in Finnish or in English. %1 and %2 are filled in.
+// What the command line says, each message in Finnish and in English.
+namespace message {
+inline constexpr Bilingual usage {
+    "Käyttö: kolikkomat [VALITSIN]... [SUMMA]...\n", "Usage: kolikkomat [OPTION]... [AMOUNT]...\n"};
+// %1 the option as given.
+inline constexpr Bilingual unknownOption {"tuntematon valitsin %1", "unknown option %1"};
+inline constexpr Bilingual missingValue {"valitsin %1 tarvitsee arvon", "option %1 needs a value"};
+inline constexpr Bilingual unexpectedValue {"valitsimelle %1 ei anneta arvoa", "option %1 takes no value"};
+inline constexpr Bilingual needsConversion {
+    "%1 tarvitsee valitsimen --euroiksi, --markoiksi tai --vuodesta", "%1 needs --euroiksi, --markoiksi or --vuodesta"};
+inline constexpr Bilingual badCommandLine {"virheellinen komentorivi", "wrong command line"};
+inline constexpr Bilingual twoDirections {
+    "valitse vain toinen, --euroiksi tai --markoiksi", "choose only one of --euroiksi and --markoiksi"};
+inline constexpr Bilingual amountsWithoutDirection {
+    "summat tarvitsevat valitsimen --euroiksi, --markoiksi tai --vuodesta",
+    "amounts need --euroiksi, --markoiksi or --vuodesta"};
+inline constexpr Bilingual moneyValueWithDirection {
+    "valitse joko --vuodesta tai muunnos --euroiksi tai --markoiksi, ei molempia",
+    "choose either --vuodesta or a conversion with --euroiksi or --markoiksi, not both"};
+inline constexpr Bilingual toYearWithoutFromYear {
+    "--vuoteen tarvitsee valitsimen --vuodesta", "--vuoteen needs --vuodesta"};
+inline constexpr Bilingual windowWithConversion {"--rahanarvo avaa ikkunan; sille ei anneta muunnosta eikä summia",
+    "--rahanarvo opens a window; it takes no conversion or amounts"};
+// %1 the year as given.
+inline constexpr Bilingual yearNotNumber {"vuosi \"%1\" ei ole vuosiluku", "the year \"%1\" is not a number"};
+// %1 the amount, as shownInMessage quotes it.
+inline constexpr Bilingual unreadableAmount {"summaa \"%1\" ei voi lukea", "cannot read the amount \"%1\""};
+inline constexpr Bilingual amountOutOfRange {
+    "summa \"%1\" on lukualueen ulkopuolella", "the amount \"%1\" is out of range"};
+inline constexpr Bilingual resultOutOfRange {
+    "summan \"%1\" tulos on lukualueen ulkopuolella", "the result for the amount \"%1\" is out of range"};
+// %1 the line number, %2 what is wrong with its amount.
+inline constexpr Bilingual onLine {"rivi %1: %2", "line %1: %2"};
+inline constexpr Bilingual readFailed {"vakiosyötettä ei voi lukea", "cannot read standard input"};
+inline constexpr Bilingual writeFailed {"vakiotulosteeseen ei voi kirjoittaa", "cannot write to standard output"};
+inline constexpr Bilingual noDisplay {"ei graafista näyttöä, jolle avata ikkuna (DISPLAY ei ole asetettu)",
+    "no graphical display to open a window on (DISPLAY is not set)"};
+} // namespace message
+
+// The command line's messages in the user's language.
 struct CommandLineTexts
 {
     bool finnish = false;
-    QString help;
-    QString usage;
-    QString unknownOption; // %1 the option as given
-    QString missingValue; // %1 the option
-    QString unexpectedValue; // %1 the option
-    QString badCommandLine;
-    QString twoDirections;
-    QString amountsWithoutDirection;
-    QString moneyValueWithDirection;
-    QString toYearWithoutFromYear;
-    QString windowWithConversion;
-    QString needsConversion; // %1 the option
-    QString yearNotNumber; // %1 the year as given
-    QString unreadableAmount; // %1 the amount
-    QString amountOutOfRange; // %1 the amount
-    QString resultOutOfRange; // %1 the amount
-    QString onLine; // %1 the line number, %2 what is wrong with its amount
-    QString readFailed;
-    QString writeFailed;
-    QString noDisplay;
+
+    QString operator()(const Bilingual &text) const { return text.in(finnish); }
+    // The usage, the options from their table and the notes, for --help.
+    QString help() const;
 };
 
 // Finnish for a user whose language is Finnish, English for everyone else.
-const CommandLineTexts &commandLineTexts(const QLocale &language);
+CommandLineTexts commandLineTexts(const QLocale &language);
 
 // An amount or an option as a message quotes it: control characters and
 // bytes that are not UTF-8 escaped, and cut after 60 characters (or as

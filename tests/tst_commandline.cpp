@@ -13,8 +13,8 @@
 #include <QTest>
 
 namespace {
-const CommandLineTexts &english = commandLineTexts(QLocale(QLocale::English));
-const CommandLineTexts &finnish = commandLineTexts(finnishLocale());
+const CommandLineTexts english = commandLineTexts(QLocale(QLocale::English));
+const CommandLineTexts finnish = commandLineTexts(finnishLocale());
 
 struct Run
 
@@ -113,7 +113,7 @@ QString helpWith(const CommandLineTexts &texts, const QString &table = {})
 {
     const IndexChoice builtIn {PriceIndex::builtIn(), {}, std::nullopt};
     const QString inUse = indexChoiceText(table.isEmpty() ? builtIn : chooseIndex(table), texts.finnish);
-    return texts.help + inUse + "\n" + indexSourceText() + "\n";
+    return texts.help() + inUse + "\n" + indexSourceText() + "\n";
 }
 
 // Why the table the user named is refused, as the only thing said.
@@ -162,6 +162,7 @@ private slots:
     void parse();
     void answersWithoutDisplay_data();
     void answersWithoutDisplay();
+    void helpFitsATerminal();
     void windowOpensOnChosenPlatform_data();
     void windowOpensOnChosenPlatform();
     void reportsWriteFailures_data();
@@ -211,8 +212,8 @@ void TestCommandLine::parse_data()
     row("unknown", {"--bogus"}, wrong, 0, {}, "unknown option --bogus");
     row("unknown single dash", {"-x", "-y"}, wrong, 0, {}, "unknown option -x");
     row("negative amount without --", {"--euroiksi", "-100"}, wrong, 0, {}, "unknown option -100");
-    row("both directions", {"--euroiksi", "--to-marks"}, wrong, 0, {}, english.twoDirections);
-    row("amounts without a direction", {"100"}, wrong, 0, {}, english.amountsWithoutDirection);
+    row("both directions", {"--euroiksi", "--to-marks"}, wrong, 0, {}, english(message::twoDirections));
+    row("amounts without a direction", {"100"}, wrong, 0, {}, english(message::amountsWithoutDirection));
     row("Qt option without its value", {"-platform"}, wrong, 0, {}, "option -platform needs a value");
     row("value option last after another", {"--euroiksi", "-style", "fusion", "-style"}, wrong, 0, {},
         "option -style needs a value");
@@ -245,12 +246,12 @@ void TestCommandLine::parse_data()
     row("to-year missing", {"--vuodesta", "1970", "--to-year"}, wrong, 0, {}, "option --to-year needs a value",
         "no usage");
     row("table missing", {"--indeksi"}, wrong, 0, {}, "option --indeksi needs a value");
-    row("to-year alone", {"--vuoteen", "2000", "5"}, wrong, 0, {}, english.toYearWithoutFromYear, "no usage");
+    row("to-year alone", {"--vuoteen", "2000", "5"}, wrong, 0, {}, english(message::toYearWithoutFromYear), "no usage");
     row("money value and a direction", {"--vuodesta", "1970", "--markoiksi"}, wrong, 0, {},
-        english.moneyValueWithDirection);
-    row("window and amounts", {"--rahanarvo", "5"}, wrong, 0, {}, english.windowWithConversion);
+        english(message::moneyValueWithDirection));
+    row("window and amounts", {"--rahanarvo", "5"}, wrong, 0, {}, english(message::windowWithConversion));
     row("window and a money value", {"--money-value", "--vuodesta", "1970"}, wrong, 0, {},
-        english.windowWithConversion);
+        english(message::windowWithConversion));
     row("rounding without a conversion", {"--pyöristä"}, wrong, 0, {},
         "--pyöristä needs --euroiksi, --markoiksi or --vuodesta");
     row("point without a conversion", {"--rahanarvo", "--desimaalipiste"}, wrong, 0, {},
@@ -298,18 +299,16 @@ void TestCommandLine::answersWithoutDisplay_data()
     QTest::newRow("help names the table given, in Finnish")
         << QStringList {"--indeksi", files.good, "-h"} << QStringList {"LANG=fi_FI.UTF-8"} << 0
         << helpWith(finnish, files.good) << QString();
-    QTest::newRow("help with a table given that is refused")
-        << QStringList {"--help", "--index-file", files.malformed} << QStringList {} << 2 << QString()
-        << refusedGiven(files.malformed, false);
+    QTest::newRow("help with a table given that is refused") << QStringList {"--help", "--index-file",
+        files.malformed} << QStringList {} << 2 << QString() << refusedGiven(files.malformed, false);
     QTest::newRow("help says why the user's table is refused")
         << QStringList {"--help"} << QStringList {"XDG_DATA_HOME=" + files.badDataHome} << 0
         << helpWith(english, files.badInDataHome) << QString();
     QTest::newRow("Rahanarvo window with a table given that is refused, before any display")
-        << QStringList {"--rahanarvo", "--indeksi", files.missing} << QStringList {"LANG=fi_FI.UTF-8"} << 2
-        << QString() << refusedGiven(files.missing, true);
-    QTest::newRow("main window with a table given that is refused")
-        << QStringList {"--indeksi", files.duplicate} << QStringList {} << 2 << QString()
-        << refusedGiven(files.duplicate, false);
+        << QStringList {"--rahanarvo", "--indeksi", files.missing} << QStringList {"LANG=fi_FI.UTF-8"} << 2 << QString()
+        << refusedGiven(files.missing, true);
+    QTest::newRow("main window with a table given that is refused") << QStringList {"--indeksi",
+        files.duplicate} << QStringList {} << 2 << QString() << refusedGiven(files.duplicate, false);
     QTest::newRow("version") << QStringList {"--version"} << QStringList {} << 0
                              << "Kolikkomat " KOLIKKOMAT_PROJECT_VERSION "\n"
                              << QString();
@@ -317,18 +316,18 @@ void TestCommandLine::answersWithoutDisplay_data()
                                               << "Kolikkomat " KOLIKKOMAT_PROJECT_VERSION "\n"
                                               << QString();
     QTest::newRow("unknown option") << QStringList {"--bogus"} << QStringList {} << 2 << QString()
-                                    << "kolikkomat: unknown option --bogus\n" + english.usage;
+                                    << "kolikkomat: unknown option --bogus\n" + english(message::usage);
     QTest::newRow("unknown option in Finnish")
         << QStringList {"-platform", "xcb", "-x"} << QStringList {"LANG=fi_FI.UTF-8"} << 2 << QString()
-        << "kolikkomat: tuntematon valitsin -x\n" + finnish.usage;
+        << "kolikkomat: tuntematon valitsin -x\n" + finnish(message::usage);
     QTest::newRow("value for a switch in Finnish")
         << QStringList {"--euroiksi=5"} << QStringList {"LANG=fi_FI.UTF-8"} << 2 << QString()
-        << "kolikkomat: valitsimelle --euroiksi ei anneta arvoa\n" + finnish.usage;
+        << "kolikkomat: valitsimelle --euroiksi ei anneta arvoa\n" + finnish(message::usage);
     QTest::newRow("missing value in Finnish")
         << QStringList {"--markoiksi", "-platform"} << QStringList {"LC_MESSAGES=fi_FI.UTF-8"} << 2 << QString()
-        << "kolikkomat: valitsin -platform tarvitsee arvon\n" + finnish.usage;
+        << "kolikkomat: valitsin -platform tarvitsee arvon\n" + finnish(message::usage);
     QTest::newRow("value for a switch") << QStringList {"--to-euros=5"} << QStringList {} << 2 << QString()
-                                        << "kolikkomat: option --to-euros takes no value\n" + english.usage;
+                                        << "kolikkomat: option --to-euros takes no value\n" + english(message::usage);
     QTest::newRow("no display") << QStringList {} << QStringList {} << 1 << QString()
                                 << "kolikkomat: no graphical display to open a window on (DISPLAY is not set)\n";
     QTest::newRow("no display, in Finnish")
@@ -336,7 +335,7 @@ void TestCommandLine::answersWithoutDisplay_data()
         << "kolikkomat: ei graafista näyttöä, jolle avata ikkuna (DISPLAY ei ole asetettu)\n";
     QTest::newRow("amounts without direction")
         << QStringList {"100"} << QStringList {} << 2 << QString()
-        << "kolikkomat: " + english.amountsWithoutDirection + "\n" + english.usage;
+        << "kolikkomat: " + english(message::amountsWithoutDirection) + "\n" + english(message::usage);
 }
 
 void TestCommandLine::answersWithoutDisplay()
@@ -353,6 +352,14 @@ void TestCommandLine::answersWithoutDisplay()
     QCOMPARE(run.status, status);
 }
 
+void TestCommandLine::helpFitsATerminal()
+{
+    for (const CommandLineTexts &texts : {english, finnish}) {
+        for (const QString &line : texts.help().split('\n'))
+            QVERIFY2(line.size() < 80, qPrintable(line));
+    }
+}
+
 void TestCommandLine::windowOpensOnChosenPlatform_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -363,9 +370,8 @@ void TestCommandLine::windowOpensOnChosenPlatform_data()
     QTest::newRow("-platform=offscreen") << QStringList {"-platform=offscreen"} << QStringList {};
     QTest::newRow("QT_QPA_PLATFORM") << QStringList {} << QStringList {"QT_QPA_PLATFORM=offscreen"};
     QTest::newRow("Rahanarvo alone") << QStringList {"--rahanarvo", "-platform", "offscreen"} << QStringList {};
-    QTest::newRow("Rahanarvo alone, the user's table refused")
-        << QStringList {"-platform=offscreen", "--money-value"}
-        << QStringList {"XDG_DATA_HOME=" + indexFiles().badDataHome};
+    QTest::newRow("Rahanarvo alone, the user's table refused") << QStringList {
+        "-platform=offscreen", "--money-value"} << QStringList {"XDG_DATA_HOME=" + indexFiles().badDataHome};
     QTest::newRow("main window with a table")
         << QStringList {"--indeksi", indexFiles().good} << QStringList {"QT_QPA_PLATFORM=offscreen"};
 }
@@ -560,7 +566,7 @@ void TestCommandLine::moneyValueAndRounding_data()
                                   << 2;
     QTest::newRow("a direction with the money value")
         << QStringList {"--euroiksi", "--vuodesta", "1970", "5"} << none << QByteArray() << QString()
-        << "kolikkomat: " + english.moneyValueWithDirection + "\n" + english.usage << 2;
+        << "kolikkomat: " + english(message::moneyValueWithDirection) + "\n" + english(message::usage) << 2;
 
     // A double gives 1,00 and 2972,86 for these exact halves.
     QTest::newRow("rounded to cents, a half")
@@ -613,15 +619,16 @@ void TestCommandLine::moneyValueAndRounding_data()
         << QStringList {"--indeksi", files.malformed, "--vuodesta", "1970", "--vuoteen", "2021"} << none
         << QByteArray("5\n5\n") << QString() << refusedGiven(files.malformed, false) << 2;
     QTest::newRow("table given repeats a year, in Finnish")
-        << QStringList {"--index-file=" + files.duplicate, "--vuodesta", "1970", "5"} << fi << QByteArray()
-        << QString() << refusedGiven(files.duplicate, true) << 2;
+        << QStringList {"--index-file=" + files.duplicate, "--vuodesta", "1970", "5"} << fi << QByteArray() << QString()
+        << refusedGiven(files.duplicate, true) << 2;
     QTest::newRow("table given cannot be read, said before a wrong year")
         << QStringList {"--indeksi", files.folder.path(), "--vuodesta", "1914", "5"} << none << QByteArray()
         << QString() << refusedGiven(files.folder.path(), false) << 2;
     QTest::newRow("the user's table refused: the built-in one, the status unchanged")
         << QStringList {"--vuodesta", "1970", "--vuoteen", "2021"} << QStringList {"XDG_DATA_HOME=" + files.badDataHome}
         << QByteArray("5\n5\n") << "7,62\n7,62\n"
-        << "kolikkomat: " + indexChoiceText(chooseIndex(files.badInDataHome), false) + "\n" << 0;
+        << "kolikkomat: " + indexChoiceText(chooseIndex(files.badInDataHome), false) + "\n"
+        << 0;
 }
 
 void TestCommandLine::moneyValueAndRounding()

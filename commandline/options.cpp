@@ -1,0 +1,63 @@
+#include "commandline/options.h"
+
+#include <algorithm>
+
+constexpr std::array<OptionDeclaration, OptionDeclaration::Version + 1> ourOptions = {{
+    {OptionDeclaration::ToEuros, {"euroiksi", "to-euros"}, {}, {"muunna markat euroiksi", "convert marks to euros"}},
+    {OptionDeclaration::ToMarks, {"markoiksi", "to-marks"}, {}, {"muunna eurot markoiksi", "convert euros to marks"}},
+    {OptionDeclaration::FromYear, {"vuodesta", "from-year"}, {"VUOSI", "YEAR"},
+        {"summien rahanarvo; summat ovat VUODEN rahaa: vanhoja markkoja 1962 asti, markkoja 1963–2001, euroja 2002 "
+         "alkaen",
+            "tell the amounts' money value; they are money of YEAR: old marks up to 1962, marks 1963-2001, euros from "
+            "2002"}},
+    {OptionDeclaration::ToYear, {"vuoteen", "to-year"}, {"VUOSI", "YEAR"},
+        {"minkä vuoden rahaksi (oletus: viimeisin)", "in the money of which year (default: the latest)"}},
+    {OptionDeclaration::IndexFile, {"indeksi", "index-file"}, {"TIEDOSTO", "FILE"},
+        {"käytä tätä elinkustannusindeksin taulukkoa", "use this table of the cost-of-living index"}},
+    {OptionDeclaration::Round, {"pyorista", "pyöristä", "round"}, {},
+        {"pyöristä muunnokset senteiksi tai penneiksi", "round conversions to cents or pennies"}},
+    {OptionDeclaration::DecimalPoint, {"desimaalipiste", "decimal-point"}, {},
+        {"kirjoita tulokset desimaalipisteellä", "write results with a decimal point"}},
+    {OptionDeclaration::MoneyValueWindow, {"rahanarvo", "money-value"}, {},
+        {"avaa Rahanarvo-ikkuna yksinään", "open the Rahanarvo (money value) window alone"}},
+    {OptionDeclaration::Help, {"h", "help"}, {}, {"näytä tämä ohje ja lopeta", "show this help and exit"}},
+    {OptionDeclaration::Version, {"v", "version"}, {}, {"näytä versio ja lopeta", "show the version and exit"}},
+}};
+
+namespace {
+constexpr bool eachAtItsId()
+{
+    for (size_t i = 0; i < ourOptions.size(); ++i)
+        if (size_t(ourOptions[i].id) != i)
+            return false;
+    return true;
+}
+static_assert(eachAtItsId(), "declaration() finds an option at the index of its id");
+} // namespace
+
+QStringList OptionDeclaration::nameList() const
+{
+    QStringList list;
+    for (const char *name : names)
+        if (name)
+            list.append(QString::fromUtf8(name));
+    return list;
+}
+
+QString OptionDeclaration::synopsis(bool finnish) const
+{
+    QStringList dashed;
+    for (const QString &name : nameList())
+        dashed.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+    QString text = dashed.join(QStringLiteral(", "));
+    if (takesValue())
+        text += QLatin1Char(' ') + value.in(finnish);
+    return text;
+}
+
+const OptionDeclaration *findOption(QStringView name)
+{
+    const auto named = [name](const OptionDeclaration &option) { return option.nameList().contains(name); };
+    const auto found = std::find_if(ourOptions.begin(), ourOptions.end(), named);
+    return found == ourOptions.end() ? nullptr : &*found;
+}
