@@ -173,14 +173,14 @@ QString tableInUse(IndexChoice choice, bool finnish)
     return indexChoiceText(choice, finnish);
 }
 
-QString whyNotConverted(std::string_view amount, AmountStream::Fault fault, const CommandLineTexts &texts)
+QString whyNotConverted(std::string_view amount, AmountStream::Fault fault, bool inCents, const CommandLineTexts &texts)
 {
     const QString shownAmount = shownInMessage(amount);
     switch (fault) {
     case AmountStream::Fault::AmountOutOfRange:
         return texts(message::amountOutOfRange).arg(shownAmount);
     case AmountStream::Fault::ResultOutOfRange:
-        return texts(message::resultOutOfRange).arg(shownAmount);
+        return texts(inCents ? message::centsOutOfRange : message::resultOutOfRange).arg(shownAmount);
     case AmountStream::Fault::None:
     case AmountStream::Fault::Unreadable:
         break;
@@ -190,11 +190,13 @@ QString whyNotConverted(std::string_view amount, AmountStream::Fault fault, cons
 
 int convertWithoutWindow(const CommandLine &command, const AmountStream &stream, const CommandLineTexts &texts)
 {
+    const bool inCents = command.round || command.action == CommandLine::MoneyValue;
     AmountStream::Result result;
     if (command.amounts.isEmpty()) {
         result = stream.convertAll(
-            readIn, writeOut, [&texts](qint64 line, std::string_view amount, AmountStream::Fault fault) {
-                complain(texts(message::onLine).arg(QString::number(line), whyNotConverted(amount, fault, texts)));
+            readIn, writeOut, [&texts, inCents](qint64 line, std::string_view amount, AmountStream::Fault fault) {
+                complain(
+                    texts(message::onLine).arg(QString::number(line), whyNotConverted(amount, fault, inCents, texts)));
             });
     } else {
         std::string out;
@@ -202,7 +204,7 @@ int convertWithoutWindow(const CommandLine &command, const AmountStream &stream,
             const std::string bytes = amount.toStdString();
             if (const AmountStream::Fault fault = stream.convertLine(bytes, out); fault != AmountStream::Fault::None) {
                 ++result.unreadable;
-                complain(whyNotConverted(bytes, fault, texts));
+                complain(whyNotConverted(bytes, fault, inCents, texts));
             }
         }
         result.writeFailed = !writeOut(out.data(), qint64(out.size()));

@@ -10,38 +10,48 @@ constexpr Bilingual whatItDoes {"Muuntaa markat euroiksi ja eurot markoiksi: 1 e
     "and tells what an amount of one year's money is worth in another year's money.\n"
     "Without options it opens the calculator window.\n"};
 
-constexpr Bilingual notes {"Muunnettaessa kukin SUMMA tai, jos summia ei ole annettu, vakiosyötteen\n"
-                           "jokainen rivi kirjoitetaan omalle rivilleen niin kuin ikkunan näyttö sen\n"
-                           "kirjoittaa, enintään 15 merkitsevällä numerolla. Rahanarvo ja pyöristetty\n"
-                           "muunnos lasketaan tarkasti ja kirjoitetaan kahdella desimaalilla (7,62),\n"
-                           "puolikkaat poispäin nollasta; niiden summissa ei käy eksponentti. Summan,\n"
-                           "jota ei voi lukea, kohdalle tulee tyhjä rivi. Negatiivisten summien eteen\n"
-                           "kirjoitetaan --. Myös Qt:n omat valitsimet, kuten -platform, käyvät.\n"
-                           "\n"
-                           "Ilman valitsinta --indeksi käytetään tiedostoa\n"
-                           "$XDG_DATA_HOME/kolikkomat/elinkustannusindeksi.csv (tavallisesti\n"
-                           "~/.local/share/...), jos se on olemassa: rivit vuosi;pisteluku ja #-kommentit.\n"
-                           "Jos sitä ei voi käyttää, siitä kerrotaan ja käytetään ohjelman omaa taulukkoa.\n"
-                           "Valitsimella --indeksi annettu taulukko, jota ei voi käyttää, on virhe.\n"
-                           "\n"
-                           "Paluuarvo on 0, kun kaikki onnistui, 1, kun jotakin summaa ei voitu lukea\n"
-                           "tai tulosta kirjoittaa, ja 2, kun komentorivi, vuosi tai valitsimella\n"
-                           "--indeksi annettu taulukko on virheellinen.\n"
-                           "Lisätietoja: man kolikkomat ja ikkunan ohje (F1).\n",
+constexpr Bilingual conversions {"Muunnettaessa kukin SUMMA tai, jos summia ei ole annettu, vakiosyötteen\n"
+                                 "jokainen rivi kirjoitetaan omalle rivilleen niin kuin ikkunan näyttö sen\n"
+                                 "kirjoittaa, enintään 15 merkitsevällä numerolla. Rahanarvo ja pyöristetty\n"
+                                 "muunnos lasketaan tarkasti ja kirjoitetaan kahdella desimaalilla (7,62),\n"
+                                 "puolikkaat poispäin nollasta; niiden summissa ei käy eksponentti. Summan,\n"
+                                 "jota ei voi lukea, kohdalle tulee tyhjä rivi. Negatiivisten summien eteen\n"
+                                 "kirjoitetaan --. Myös Qt:n omat valitsimet, kuten -platform, käyvät.\n",
     "When converting, each AMOUNT or, when none is given, each line of standard\n"
     "input is written on a line of its own as the window's display writes it,\n"
     "with up to 15 significant digits. Money values and rounded conversions are\n"
     "computed exactly and written with two decimals (7,62), halves away from\n"
     "zero; their amounts take no exponent. An amount that cannot be read gives\n"
     "an empty line. Put -- before negative amounts.\n"
-    "Qt's own options, such as -platform, are accepted too.\n"
-    "\n"
+    "Qt's own options, such as -platform, are accepted too.\n"};
+
+constexpr Bilingual limits {"Summassa ja vakiosyötteen rivillä saa olla enintään 65 536 tavua; rahanarvon\n"
+                            "ja pyöristetyn muunnoksen summassa enintään 1000 merkkiä, ja niiden tuloksen\n"
+                            "on oltava alle 10^30.\n",
+    "An amount, and a line of standard input, may have at most 65,536 bytes; an\n"
+    "amount for a money value or a rounded conversion at most 1000 characters,\n"
+    "and their results must be below 10^30.\n"};
+
+constexpr Bilingual tables {"Ilman valitsinta --indeksi käytetään tiedostoa\n"
+                            "$XDG_DATA_HOME/kolikkomat/elinkustannusindeksi.csv (tavallisesti\n"
+                            "~/.local/share/...), jos se on olemassa: rivit vuosi;pisteluku ja #-kommentit,\n"
+                            "enintään 1 MiB, pisteluvussa enintään 9 merkitsevää numeroa. Taulukko lisää\n"
+                            "vuotensa ohjelman omaan taulukkoon, ja sen pisteluvut korvaavat samojen\n"
+                            "vuosien pisteluvut. Jos tiedostoa ei voi käyttää, siitä kerrotaan ja\n"
+                            "käytetään ohjelman omaa taulukkoa. Valitsimella --indeksi annettu taulukko,\n"
+                            "jota ei voi käyttää, on virhe.\n",
     "Without --indeksi, the file $XDG_DATA_HOME/kolikkomat/elinkustannusindeksi.csv\n"
     "(usually ~/.local/share/...) is used when it exists: vuosi;pisteluku\n"
-    "(year;points) lines and # comments. If it cannot be used, this is reported\n"
-    "and the program's own table is used. A table given with --indeksi that\n"
-    "cannot be used is an error.\n"
-    "\n"
+    "(year;points) lines and # comments, at most 1 MiB, values with at most 9\n"
+    "significant digits. A table adds its years to the program's own, and its\n"
+    "values replace those of the same years. If the file cannot be used, this is\n"
+    "reported and the program's own table is used. A table given with --indeksi\n"
+    "that cannot be used is an error.\n"};
+
+constexpr Bilingual exitStatus {"Paluuarvo on 0, kun kaikki onnistui, 1, kun jotakin summaa ei voitu lukea\n"
+                                "tai tulosta kirjoittaa, ja 2, kun komentorivi, vuosi tai valitsimella\n"
+                                "--indeksi annettu taulukko on virheellinen.\n"
+                                "Lisätietoja: man kolikkomat ja ikkunan ohje (F1).\n",
     "Exit status: 0 if all went well, 1 if an amount could not be read or the\n"
     "output could not be written, 2 if the command line, a year or a table given\n"
     "with --indeksi is wrong.\n"
@@ -81,7 +91,8 @@ QString CommandLineTexts::help() const
     QString text = (*this)(message::usage) + (*this)(whatItDoes) + QLatin1Char('\n');
     for (const OptionDeclaration &option : ourOptions)
         text += optionLines(option, finnish);
-    return text + QLatin1Char('\n') + (*this)(notes) + QLatin1Char('\n');
+    return text + QLatin1Char('\n') + (*this)(conversions) + (*this)(limits) + QLatin1Char('\n') + (*this)(tables)
+        + QLatin1Char('\n') + (*this)(exitStatus) + QLatin1Char('\n');
 }
 
 CommandLineTexts commandLineTexts(const QLocale &language)

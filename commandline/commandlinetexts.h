@@ -38,6 +38,12 @@ inline constexpr Bilingual amountOutOfRange {
     "summa \"%1\" on lukualueen ulkopuolella", "the amount \"%1\" is out of range"};
 inline constexpr Bilingual resultOutOfRange {
     "summan \"%1\" tulos on lukualueen ulkopuolella", "the result for the amount \"%1\" is out of range"};
+// For a result in cents or pennies, which is computed exactly.
+inline constexpr Bilingual centsOutOfRange {"summan \"%1\" tulos on lukualueen ulkopuolella: sen on oltava alle 10^30",
+    "the result for the amount \"%1\" is out of range: it must be below 10^30"};
+// For an amount read exactly, for cents or pennies.
+inline constexpr Bilingual amountTooLong {
+    "summa \"%1\" on yli 1000 merkkiä pitkä", "the amount \"%1\" is longer than 1000 characters"};
 // %1 the line number, %2 what is wrong with its amount.
 inline constexpr Bilingual onLine {"rivi %1: %2", "line %1: %2"};
 inline constexpr Bilingual readFailed {"vakiosyötettä ei voi lukea", "cannot read standard input"};

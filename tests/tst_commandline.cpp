@@ -582,8 +582,14 @@ void TestCommandLine::moneyValueAndRounding_data()
         << 1;
     QTest::newRow("rounded result out of range")
         << QStringList {"--markoiksi", "--round", "1" + QString(30, '0')} << none << QByteArray() << "\n"
-        << "kolikkomat: the result for the amount \"1" + QString(30, '0') + "\" is out of range\n"
+        << "kolikkomat: the result for the amount \"1" + QString(30, '0')
+            + "\" is out of range: it must be below 10^30\n"
         << 1;
+    QTest::newRow("money value out of range, in Finnish") << QStringList {"--vuodesta", "1860", "--vuoteen", "2025"}
+                                                          << fi << QByteArray("1" + QByteArray(30, '0') + "\n") << "\n"
+                                                          << "kolikkomat: rivi 1: summan \"1" + QString(30, '0')
+            + "\" tulos on lukualueen ulkopuolella: sen on oltava alle 10^30\n"
+                                                          << 1;
 
     QTest::newRow("point, display's figures") << QStringList {"--euroiksi", "--decimal-point", "100", "1"} << none
                                               << QByteArray() << "16.8187926461511\n0.168187926461511\n"
