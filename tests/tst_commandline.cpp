@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -173,6 +174,7 @@ private slots:
     void complaints();
     void moneyValueAndRounding_data();
     void moneyValueAndRounding();
+    void helpsTableUpdateWorksAsWritten();
     void convertsArguments();
     void convertsStandardInput();
     void figuresAreTheDisplays_data();
@@ -650,6 +652,51 @@ void TestCommandLine::moneyValueAndRounding()
     QCOMPARE(QString::fromUtf8(run.err), err);
     QCOMPARE(QString::fromUtf8(run.out), out);
     QCOMPARE(run.status, status);
+}
+
+void TestCommandLine::helpsTableUpdateWorksAsWritten()
+{
+    // The example as a user would copy it from the help into the file the help names.
+    QFile help(QStringLiteral(KOLIKKOMAT_HELP_SOURCE));
+    QVERIFY(help.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch pre
+        = QRegularExpression(R"(<pre id="paivitysesimerkki">([^<]*)</pre>)").match(QString::fromUtf8(help.readAll()));
+    QVERIFY(pre.hasMatch());
+    const QString example = pre.captured(1);
+    QVERIFY2(!example.contains('&'), "the example must read the same as a file");
+    QTemporaryDir dataHome;
+    QVERIFY(QDir().mkpath(dataHome.filePath("kolikkomat")));
+    QFile file(dataHome.filePath("kolikkomat/elinkustannusindeksi.csv"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(example.toUtf8() + "\n");
+    file.close();
+    const QStringList variables {"XDG_DATA_HOME=" + dataHome.path()};
+
+    // The years it does not list keep the built-in values.
+    Run run = kolikkomat({"--vuodesta", "1970", "--vuoteen", "2021", "5"}, variables);
+    QCOMPARE(QString::fromUtf8(run.err), QString());
+    QCOMPARE(run.out, QByteArray("7,62\n"));
+    QCOMPARE(run.status, 0);
+
+    // 100 euros of 2021 in the money of each year it lists, by its value.
+    const double base = PriceIndex::builtIn().points(2021);
+    int listed = 0;
+    for (const QString &line : example.split('\n')) {
+        const QStringList fields = line.split(';');
+        bool isYear = false;
+        const int year = fields.value(0).toInt(&isYear);
+        if (line.startsWith('#') || !isYear)
+            continue;
+        ++listed;
+        QVERIFY2(year >= 2002, "the expected answers here are in euros");
+        const double value = QString(fields.value(1)).replace(',', '.').toDouble();
+        const qint64 cents = qRound64(10000 * value / base);
+        const QString expected = QStringLiteral("%1,%2\n").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+        run = kolikkomat({"--vuodesta", "2021", "--vuoteen", QString::number(year), "100"}, variables);
+        QCOMPARE(QString::fromUtf8(run.err), QString());
+        QCOMPARE(QString::fromUtf8(run.out), expected);
+    }
+    QVERIFY(listed > 0);
 }
 
 void TestCommandLine::convertsArguments()
