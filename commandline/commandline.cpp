@@ -326,7 +326,7 @@ std::optional<int> runCommandLine(int argc, char *argv[], WindowRequest &request
         request.indexFile = command.indexFile;
         return std::nullopt;
     case CommandLine::ShowHelp:
-        return printOut(texts.help() + tableInUse(choice.value_or(chooseIndex()), texts.finnish) + QLatin1Char('\n')
+        return printOut(texts.help() + tableInUse(choice ? *choice : chooseIndex(), texts.finnish) + QLatin1Char('\n')
                 + indexSourceText() + QLatin1Char('\n'),
             texts);
     case CommandLine::ShowVersion:
