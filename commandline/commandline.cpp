@@ -1,10 +1,10 @@
 #include "commandline/commandline.h"
 
 #include "calculator/amountstream.h"
-#include "calculator/moneyvalue.h"
 #include "calculator/numbertext.h"
 #include "commandline/centanswers.h"
 #include "commandline/commandlinetexts.h"
+#include "moneyvalue/indexmessages.h"
 #include "version/version.h"
 
 #include <QCommandLineParser>
@@ -192,6 +192,7 @@ QString whyNotConverted(std::string_view amount, AmountStream::Fault fault, cons
         return texts.resultOutOfRange.arg(shownAmount);
     case AmountStream::Fault::None:
     case AmountStream::Fault::Unreadable:
+    case AmountStream::Fault::TooLong:
         break;
     }
     return texts.unreadableAmount.arg(shownAmount);

@@ -1,10 +1,11 @@
 #include "calculator/displayfigure.h"
 #include "calculator/form1logic.h"
-#include "calculator/moneyvalue.h"
 #include "calculator/numbertext.h"
 #include "commandline/commandline.h"
 #include "commandline/commandlinetexts.h"
 #include "finnishlocale.h"
+#include "moneyvalue/indexmessages.h"
+#include "moneyvalue/moneyvalue.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -115,7 +116,8 @@ QString helpWith(const CommandLineTexts &texts, const QString &table = {})
 QString valueByCore(const char *amount, int fromYear, int toYear)
 {
     const PriceIndex &index = PriceIndex::builtIn();
-    return moneyValue(*ExactAmount::read(amount, QLocale(QLocale::Finnish)), fromYear, toYear, index)->text();
+    return roundedText(
+        *moneyValue(*readAmount(QString::fromUtf8(amount), QLocale(QLocale::Finnish)), fromYear, toYear, index));
 }
 
 // The money value's settings of a parsed command line that differ from the defaults.
@@ -575,9 +577,8 @@ void TestCommandLine::moneyValueAndRounding_data()
         << QStringList {"--index-file", files.good, "--vuodesta", "1970", "5"} << none << QByteArray() << "2,52\n"
         << QString() << 0;
     QTest::newRow("table given lacks the year")
-        << QStringList {"--index-file", files.good, "--vuodesta", "1990", "5"} << none << QByteArray() << QString()
-        << "kolikkomat: "
-            + yearProblemText(YearCheck::OutOfRange, 1990, *PriceIndex::readFile(files.good, nullptr), false) + "\n"
+        << QStringList {"--index-file", files.good, "--vuodesta", "2030", "5"} << none << QByteArray() << QString()
+        << "kolikkomat: " + yearProblemText(YearCheck::OutOfRange, 2030, chooseIndex(files.good).index, false) + "\n"
         << 2;
     QTest::newRow("table in the data directory")
         << QStringList {"--vuodesta", "1970", "--vuoteen", "2021", "5"}
