@@ -53,23 +53,52 @@ std::optional<Decimal> readDecimal(QStringView text, QStringView separator, QStr
     return decimal;
 }
 
+QString fixedPointText(const mpz_class &mantissa, int scale, QStringView separator, int minDecimals, bool negative)
+{
+    // Straight from GMP's digits: this writes every answer on the command line.
+    QVarLengthArray<char, 64> buffer(qsizetype(mpz_sizeinbase(mantissa.get_mpz_t(), 10)) + 2);
+    mpz_get_str(buffer.data(), 10, mantissa.get_mpz_t());
+    const QLatin1StringView digits(buffer.data() + (mantissa < 0));
+    const int decimals = std::max(scale, minDecimals);
+    const qsizetype whole = std::max<qsizetype>(digits.size() - scale, 0);
+    QString text;
+    text.reserve(digits.size() + decimals + 3);
+    if (negative)
+        text += QLatin1Char('-');
+    if (whole == 0)
+        text += QLatin1Char('0');
+    text += digits.left(whole);
+    if (decimals > 0) {
+        text += separator;
+        text += QString(scale - (digits.size() - whole), QLatin1Char('0'));
+        text += digits.mid(whole);
+        text += QString(decimals - scale, QLatin1Char('0'));
+    }
+    return text;
+}
+
 QString decimalText(const Decimal &decimal, QStringView separator, int minDecimals)
 {
-    const mpz_class magnitude = abs(decimal.mantissa);
-    QString digits = QString::fromStdString(magnitude.get_str());
-    const int decimals = std::max(decimal.scale, minDecimals);
-    digits += QString(decimals - decimal.scale, QLatin1Char('0'));
-    if (digits.size() <= decimals)
-        digits.prepend(QString(decimals + 1 - digits.size(), QLatin1Char('0')));
-    if (decimals > 0)
-        digits.insert(digits.size() - decimals, separator);
-    return decimal.negative ? QLatin1Char('-') + digits : digits;
+    return fixedPointText(decimal.mantissa, decimal.scale, separator, minDecimals, decimal.negative);
+}
+
+void multiplyByPowerOfTen(mpz_class &value, unsigned exponent)
+{
+    // Up to 10^19 in one machine word, which GMP multiplies by without a
+    // number of its own.
+    constexpr unsigned inOneWord = 19;
+    for (; exponent > inOneWord; exponent -= inOneWord)
+        value *= 10000000000000000000UL;
+    unsigned long power = 1;
+    for (unsigned i = 0; i < exponent; ++i)
+        power *= 10;
+    value *= power;
 }
 
 mpq_class decimalValue(const Decimal &decimal)
 {
-    mpz_class power;
-    mpz_ui_pow_ui(power.get_mpz_t(), 10, unsigned(decimal.scale));
+    mpz_class power = 1;
+    multiplyByPowerOfTen(power, unsigned(decimal.scale));
     mpq_class value(decimal.mantissa, power);
     value.canonicalize();
     return value;

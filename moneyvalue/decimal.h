@@ -27,5 +27,11 @@ std::optional<Decimal> readDecimal(QStringView text, QStringView separator, QStr
 // is read back from "1,50" with two. A negative zero keeps its sign.
 QString decimalText(const Decimal &decimal, QStringView separator, int minDecimals = 0);
 
+// The same for a number written as mantissa / 10^scale; the sign as given.
+QString fixedPointText(const mpz_class &mantissa, int scale, QStringView separator, int minDecimals, bool negative);
+
+// value × 10^exponent.
+void multiplyByPowerOfTen(mpz_class &value, unsigned exponent);
+
 // The exact value.
 mpq_class decimalValue(const Decimal &decimal);

@@ -2,6 +2,8 @@
 
 #include "calculator/module1.h"
 
+#include <cstdlib>
+
 namespace {
 // The fixed factor as the exact fraction it is: 5,94573 mk = 1 €.
 const mpq_class marksPerEuro(594573, 100000);
@@ -9,13 +11,6 @@ const mpq_class marksPerEuro(594573, 100000);
 constexpr unsigned oldMarksPerMark = 100;
 // Results are written with at most 30 digits before the separator.
 constexpr unsigned longestWhole = 30;
-
-mpz_class powerOfTen(unsigned exponent)
-{
-    mpz_class power;
-    mpz_ui_pow_ui(power.get_mpz_t(), 10, exponent);
-    return power;
-}
 
 mpq_class eurosPerUnit(int year)
 {
@@ -60,21 +55,31 @@ std::optional<Decimal> readAmount(QStringView text, const QLocale &locale)
 
 QString roundedText(const Rounded &rounded, QChar decimalPoint)
 {
-    return decimalText({rounded.units, rounded.decimals, 0, rounded.units < 0}, QStringView(&decimalPoint, 1));
+    return fixedPointText(rounded.units, rounded.decimals, QStringView(&decimalPoint, 1), 0, rounded.units < 0);
 }
 
 std::optional<Rounded> roundedProduct(const Decimal &amount, const mpq_class &factor, int decimals)
 {
     static_assert(double(594573) / 100000 == conversionFactor);
-    // round(N / D) = floor((2N + D) / 2D) for N, D > 0.
-    const mpz_class numerator = abs(amount.mantissa) * factor.get_num() * powerOfTen(unsigned(decimals));
-    const mpz_class denominator = factor.get_den() * powerOfTen(unsigned(amount.scale));
-    mpz_class units = (2 * numerator + denominator) / (2 * denominator);
-    if (units >= powerOfTen(longestWhole + unsigned(decimals)))
-        return std::nullopt;
+    // N / D = |amount| × factor × 10^decimals; round(N / D) = floor((2N + D) / 2D).
+    mpz_class numerator = abs(amount.mantissa) * factor.get_num();
+    mpz_class denominator = factor.get_den();
+    const int exponent = decimals - amount.scale;
+    multiplyByPowerOfTen(exponent >= 0 ? numerator : denominator, unsigned(std::abs(exponent)));
+    numerator = 2 * numerator + denominator;
+    denominator *= 2;
+    mpz_tdiv_q(numerator.get_mpz_t(), numerator.get_mpz_t(), denominator.get_mpz_t());
+    // GMP's count of digits may be one too many; only then is the exact bound needed.
+    const unsigned digits = unsigned(mpz_sizeinbase(numerator.get_mpz_t(), 10));
+    if (digits > longestWhole + unsigned(decimals)) {
+        mpz_class bound = 1;
+        multiplyByPowerOfTen(bound, longestWhole + unsigned(decimals));
+        if (numerator >= bound)
+            return std::nullopt;
+    }
     if (amount.mantissa < 0)
-        units = -units;
-    return Rounded {units, decimals};
+        mpz_neg(numerator.get_mpz_t(), numerator.get_mpz_t());
+    return Rounded {std::move(numerator), decimals};
 }
 
 std::optional<mpq_class> moneyValueFactor(int fromYear, int toYear, const PriceIndex &index)

@@ -1,3 +1,4 @@
+#include "commandline/centanswers.h"
 #include "moneyvalue/indexmessages.h"
 #include "moneyvalue/moneyvalue.h"
 
@@ -51,6 +52,8 @@ private slots:
     void convertRounded();
     void readAmount_data();
     void readAmount();
+    void streamAnswers_data();
+    void streamAnswers();
     void checkYear_data();
     void checkYear();
     void yearProblemText();
@@ -243,6 +246,32 @@ void TestMoneyValue::readAmount()
     QFETCH(QString, written);
     const std::optional<Decimal> amount = ::readAmount(text, locale);
     QCOMPARE(amount ? decimalText(*amount, locale.decimalPoint(), 2) : QString(), written);
+}
+
+void TestMoneyValue::streamAnswers_data()
+{
+    QTest::addColumn<QByteArray>("amount");
+    QTest::addColumn<AmountStream::Fault>("fault");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("an answer") << QByteArray("5") << AmountStream::Fault::None << QByteArray("7.62");
+    QTest::newRow("unreadable") << QByteArray("5,0,0") << AmountStream::Fault::Unreadable << QByteArray();
+    QTest::newRow("1000 characters") << QByteArray(1000, '0') << AmountStream::Fault::None << QByteArray("0.00");
+    QTest::newRow("too long") << QByteArray(1001, '0') << AmountStream::Fault::TooLong << QByteArray();
+    QTest::newRow("result too large") << "1" + QByteArray(30, '0') << AmountStream::Fault::ResultOutOfRange
+                                      << QByteArray();
+}
+
+// The command line's money value, written with a decimal point.
+void TestMoneyValue::streamAnswers()
+{
+    QFETCH(QByteArray, amount);
+    QFETCH(AmountStream::Fault, fault);
+    QFETCH(QByteArray, written);
+    const AmountStream::Answer answer = moneyValueAnswer(1970, 2021, PriceIndex::builtIn(), finnish, QLatin1Char('.'));
+    std::string out;
+    QCOMPARE(answer(std::string_view(amount.constData(), size_t(amount.size())), out), fault);
+    QCOMPARE(QByteArray::fromStdString(out), written);
 }
 
 void TestMoneyValue::checkYear_data()
