@@ -17,7 +17,7 @@
 class AmountStream
 {
 public:
-    enum class Fault { None, Unreadable, AmountOutOfRange, ResultOutOfRange };
+    enum class Fault { None, Unreadable, TooLong, AmountOutOfRange, ResultOutOfRange };
     // Appends the answer for one amount, without a line end, to out; or
     // appends nothing and tells why not.
     using Answer = std::function<Fault(std::string_view amount, std::string &out)>;

@@ -1,20 +1,24 @@
 #include "commandline/centanswers.h"
 
+#include "moneyvalue/moneyvalue.h"
+
 namespace {
 using Fault = AmountStream::Fault;
 
 template <typename Compute> AmountStream::Answer centAnswer(const QLocale &locale, QChar decimalPoint, Compute compute)
 {
     return [locale, decimalPoint, compute](std::string_view amount, std::string &out) {
-        const std::optional<ExactAmount> exact
-            = ExactAmount::read(QString::fromUtf8(amount.data(), qsizetype(amount.size())), locale);
+        const QString text = QString::fromUtf8(amount.data(), qsizetype(amount.size()));
+        if (text.size() > longestExactAmount)
+            return Fault::TooLong;
+        const std::optional<Decimal> exact = readAmount(text, locale);
         if (!exact)
             return Fault::Unreadable;
-        const std::optional<Cents> cents = compute(*exact);
-        if (!cents)
+        const std::optional<Rounded> rounded = compute(*exact);
+        if (!rounded)
             return Fault::ResultOutOfRange;
         // Digits, '-' and the separator: ASCII whatever the locale.
-        for (const QChar c : cents->text(decimalPoint))
+        for (const QChar c : roundedText(*rounded, decimalPoint))
             out += char(c.unicode());
         return Fault::None;
     };
@@ -24,12 +28,14 @@ template <typename Compute> AmountStream::Answer centAnswer(const QLocale &local
 AmountStream::Answer roundedConversion(Direction direction, const QLocale &locale, QChar decimalPoint)
 {
     return centAnswer(
-        locale, decimalPoint, [direction](const ExactAmount &amount) { return convertRounded(amount, direction); });
+        locale, decimalPoint, [direction](const Decimal &amount) { return convertRounded(amount, direction); });
 }
 
 AmountStream::Answer moneyValueAnswer(
     int fromYear, int toYear, const PriceIndex &index, const QLocale &locale, QChar decimalPoint)
 {
+    // Worked out once for every amount.
+    const std::optional<mpq_class> factor = moneyValueFactor(fromYear, toYear, index);
     return centAnswer(locale, decimalPoint,
-        [fromYear, toYear, index](const ExactAmount &amount) { return moneyValue(amount, fromYear, toYear, index); });
+        [factor](const Decimal &amount) { return factor ? roundedProduct(amount, *factor) : std::nullopt; });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calculator/amountstream.h"
-#include "calculator/moneyvalue.h"
+#include "moneyvalue/priceindex.h"
 
 #include <QChar>
 #include <QLocale>

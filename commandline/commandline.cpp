@@ -1,11 +1,12 @@
 #include "commandline/commandline.h"
 
 #include "calculator/amountstream.h"
-#include "calculator/moneyvalue.h"
 #include "calculator/numbertext.h"
 #include "commandline/centanswers.h"
 #include "commandline/commandlinetexts.h"
 #include "commandline/options.h"
+#include "moneyvalue/indexmessages.h"
+#include "moneyvalue/moneyvalue.h"
 #include "version/version.h"
 
 #include <QCommandLineParser>
@@ -111,13 +112,6 @@ CommandLine valueMistake(const QStringList &arguments, const CommandLineTexts &t
     return mistake(texts(message::badCommandLine));
 }
 
-std::optional<int> readYear(const QString &text)
-{
-    bool ok = false;
-    const int year = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(year) : std::nullopt;
-}
-
 void complain(const QString &what)
 {
     const QByteArray bytes = (QStringLiteral("kolikkomat: ") + what + QLatin1Char('\n')).toLocal8Bit();
@@ -181,6 +175,8 @@ QString whyNotConverted(std::string_view amount, AmountStream::Fault fault, bool
         return texts(message::amountOutOfRange).arg(shownAmount);
     case AmountStream::Fault::ResultOutOfRange:
         return texts(inCents ? message::centsOutOfRange : message::resultOutOfRange).arg(shownAmount);
+    case AmountStream::Fault::TooLong:
+        return texts(message::amountTooLong).arg(shownAmount).arg(longestExactAmount);
     case AmountStream::Fault::None:
     case AmountStream::Fault::Unreadable:
         break;
@@ -264,7 +260,7 @@ CommandLine parseCommandLine(const QStringList &arguments, const CommandLineText
         std::optional<QString> notYear;
         const auto yearOf = [&parser, &notYear](Id id) {
             const QString text = parser.values(declaration(id).nameList().constFirst()).constLast();
-            const std::optional<int> year = readYear(text);
+            const std::optional<int> year = typedYear(text);
             if (!year && !notYear)
                 notYear = text;
             return year;
@@ -273,7 +269,7 @@ CommandLine parseCommandLine(const QStringList &arguments, const CommandLineText
         if (isSet(Id::ToYear))
             command.toYear = yearOf(Id::ToYear);
         if (notYear)
-            return mistake(texts(message::yearNotNumber).arg(shown(*notYear)), false);
+            return mistake(notAYearText(shown(*notYear), texts.finnish), false);
         command.amounts = parser.positionalArguments();
     } else if (direction) {
         command.action = CommandLine::Convert;

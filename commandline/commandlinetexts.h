@@ -31,7 +31,6 @@ inline constexpr Bilingual toYearWithoutFromYear {
 inline constexpr Bilingual windowWithConversion {"--rahanarvo avaa ikkunan; sille ei anneta muunnosta eikä summia",
     "--rahanarvo opens a window; it takes no conversion or amounts"};
 // %1 the year as given.
-inline constexpr Bilingual yearNotNumber {"vuosi \"%1\" ei ole vuosiluku", "the year \"%1\" is not a number"};
 // %1 the amount, as shownInMessage quotes it.
 inline constexpr Bilingual unreadableAmount {"summaa \"%1\" ei voi lukea", "cannot read the amount \"%1\""};
 inline constexpr Bilingual amountOutOfRange {
@@ -43,7 +42,7 @@ inline constexpr Bilingual centsOutOfRange {"summan \"%1\" tulos on lukualueen u
     "the result for the amount \"%1\" is out of range: it must be below 10^30"};
 // For an amount read exactly, for cents or pennies.
 inline constexpr Bilingual amountTooLong {
-    "summa \"%1\" on yli 1000 merkkiä pitkä", "the amount \"%1\" is longer than 1000 characters"};
+    "summa \"%1\" on yli %2 merkkiä pitkä", "the amount \"%1\" is longer than %2 characters"};
 // %1 the line number, %2 what is wrong with its amount.
 inline constexpr Bilingual onLine {"rivi %1: %2", "line %1: %2"};
 inline constexpr Bilingual readFailed {"vakiosyötettä ei voi lukea", "cannot read standard input"};

@@ -1,6 +1,6 @@
 # Sourced by the set-up scripts: the Debian packages each needs, and a way to
 # install those missing, as root or through sudo.
-build_packages=(cmake ninja-build g++ qt6-base-dev fonts-liberation2)
+build_packages=(cmake ninja-build g++ qt6-base-dev libgmp-dev fonts-liberation2)
 # Also for the install test's validators (man-db renders the manual pages),
 # the .deb's packaging (dpkg-shlibdeps and file), its check (lintian), the
 # smoke test's clicks on the installed program (xdotool), the pixel and pointer

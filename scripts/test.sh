@@ -38,7 +38,7 @@ bash scripts/deb-smoke-test.sh
 install_missing "${fuzz_packages[@]}"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
     -DKOLIKKOMAT_BUILD_TESTS=OFF -DKOLIKKOMAT_FUZZ=ON
-cmake --build build/fuzz --target fuzz_calculator
+cmake --build build/fuzz --target fuzz_calculator fuzz_moneyvalue
 mkdir -p build/fuzz/corpus
 if build/fuzz/bench/fuzz_calculator -max_total_time=30 -print_final_stats=1 -dict=bench/fuzz_calculator.dict \
     -artifact_prefix=build/fuzz/ build/fuzz/corpus bench/fuzz_seeds >build/fuzz/fuzz.log 2>&1; then
@@ -47,3 +47,6 @@ else
     tail -n 60 build/fuzz/fuzz.log
     exit 1
 fi
+mkdir -p build/fuzz/corpus-moneyvalue
+build/fuzz/bench/fuzz_moneyvalue -max_total_time=30 -artifact_prefix=build/fuzz/ build/fuzz/corpus-moneyvalue \
+    bench/fuzz_moneyvalue_seeds >build/fuzz/fuzz-moneyvalue.log 2>&1 || { tail -n 60 build/fuzz/fuzz-moneyvalue.log; exit 1; }

@@ -1,10 +1,11 @@
 #include "calculator/displayfigure.h"
 #include "calculator/form1logic.h"
-#include "calculator/moneyvalue.h"
 #include "calculator/numbertext.h"
 #include "commandline/commandline.h"
 #include "commandline/commandlinetexts.h"
 #include "finnishlocale.h"
+#include "moneyvalue/indexmessages.h"
+#include "moneyvalue/moneyvalue.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,7 +131,8 @@ QString refusedGiven(const QString &path, bool finnish)
 QString valueByCore(const char *amount, int fromYear, int toYear)
 {
     const PriceIndex &index = PriceIndex::builtIn();
-    return moneyValue(*ExactAmount::read(amount, QLocale(QLocale::Finnish)), fromYear, toYear, index)->text();
+    return roundedText(
+        *moneyValue(*readAmount(QString::fromUtf8(amount), QLocale(QLocale::Finnish)), fromYear, toYear, index));
 }
 
 // The money value's settings of a parsed command line that differ from the defaults.
@@ -242,8 +244,8 @@ void TestCommandLine::parse_data()
         CommandLine::OpenMoneyValue, 0, {}, {}, "index t.csv");
     row("main window with a table", {"--indeksi", "t.csv"}, window, 0, {}, {}, "index t.csv");
     row("year not a number", {"--vuodesta", "1970", "--vuoteen", "2021.5"}, wrong, 0, {},
-        "the year \"2021.5\" is not a number", "no usage");
-    row("year empty", {"--from-year="}, wrong, 0, {}, "the year \"\" is not a number", "no usage");
+        "The year “2021.5” is not a number.", "no usage");
+    row("year empty", {"--from-year="}, wrong, 0, {}, "Give a year.", "no usage");
     row("year missing", {"--vuodesta"}, wrong, 0, {}, "option --vuodesta needs a value", "no usage");
     row("to-year missing", {"--vuodesta", "1970", "--to-year"}, wrong, 0, {}, "option --to-year needs a value",
         "no usage");
@@ -561,7 +563,7 @@ void TestCommandLine::moneyValueAndRounding_data()
         << QStringList {"--vuodesta", "2000", "--vuoteen", QString::number(latest + 1), "5"} << fi << QByteArray()
         << QString() << yearLine(YearCheck::OutOfRange, latest + 1, true) << 2;
     QTest::newRow("year not a number") << QStringList {"--vuodesta", "viisi", "5"} << fi << QByteArray() << QString()
-                                       << "kolikkomat: vuosi \"viisi\" ei ole vuosiluku\n"
+                                       << "kolikkomat: Vuosi ”viisi” ei ole vuosiluku.\n"
                                        << 2;
     QTest::newRow("year missing") << QStringList {"5", "--vuodesta"} << none << QByteArray() << QString()
                                   << "kolikkomat: option --vuodesta needs a value\n"
@@ -587,6 +589,14 @@ void TestCommandLine::moneyValueAndRounding_data()
         << "kolikkomat: the result for the amount \"1" + QString(30, '0')
             + "\" is out of range: it must be below 10^30\n"
         << 1;
+    // 1000 digits are read and found too large; one character more is not read.
+    QTest::newRow("amount too long to read exactly")
+        << QStringList {"--euroiksi", "--round"} << none << QByteArray(QByteArray(1000, '1') + "\n" + QByteArray(1001, '1') + "\n")
+        << "\n\n"
+        << "kolikkomat: line 1: the result for the amount \"" + QString(60, '1')
+            + "…\" is out of range: it must be below 10^30\n"
+              "kolikkomat: line 2: the amount \"" + QString(60, '1') + "…\" is longer than 1000 characters\n"
+        << 1;
     QTest::newRow("money value out of range, in Finnish") << QStringList {"--vuodesta", "1860", "--vuoteen", "2025"}
                                                           << fi << QByteArray("1" + QByteArray(30, '0') + "\n") << "\n"
                                                           << "kolikkomat: rivi 1: summan \"1" + QString(30, '0')
@@ -611,9 +621,8 @@ void TestCommandLine::moneyValueAndRounding_data()
         << QStringList {"--index-file", files.good, "--vuodesta", "1970", "5"} << none << QByteArray() << "2,52\n"
         << QString() << 0;
     QTest::newRow("table given lacks the year")
-        << QStringList {"--index-file", files.good, "--vuodesta", "1990", "5"} << none << QByteArray() << QString()
-        << "kolikkomat: "
-            + yearProblemText(YearCheck::OutOfRange, 1990, *PriceIndex::readFile(files.good, nullptr), false) + "\n"
+        << QStringList {"--index-file", files.good, "--vuodesta", "2030", "5"} << none << QByteArray() << QString()
+        << "kolikkomat: " + yearProblemText(YearCheck::OutOfRange, 2030, chooseIndex(files.good).index, false) + "\n"
         << 2;
     QTest::newRow("table in the data directory")
         << QStringList {"--vuodesta", "1970", "--vuoteen", "2021", "5"}

@@ -11,37 +11,9 @@ class TestHelpFigures : public QObject
     Q_OBJECT
 
 private slots:
-    void roundHalfUp_data();
-    void roundHalfUp();
     void fillHelpFigures_data();
     void fillHelpFigures();
 };
-
-void TestHelpFigures::roundHalfUp_data()
-{
-    QTest::addColumn<QString>("figure");
-    QTest::addColumn<int>("decimals");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("down") << "16,8187926461511" << 3 << "16,819";
-    QTest::newRow("up") << "16,8187926461511" << 2 << "16,82";
-    QTest::newRow("exactly half-way goes up") << "2972,865" << 2 << "2972,87";
-    QTest::newRow("just below half-way") << "0,12499999" << 2 << "0,12";
-    QTest::newRow("carry through nines") << "99,995" << 2 << "100,00";
-    QTest::newRow("whole number gets decimals") << "5" << 2 << "5,00";
-    QTest::newRow("short fraction padded") << "74,3" << 2 << "74,30";
-    QTest::newRow("to whole") << "0,5" << 0 << "1";
-    QTest::newRow("negative refused") << "-0,125" << 2 << QString();
-    QTest::newRow("exponent refused") << "1,68187926461511E-06" << 2 << QString();
-}
-
-void TestHelpFigures::roundHalfUp()
-{
-    QFETCH(QString, figure);
-    QFETCH(int, decimals);
-    QFETCH(QString, expected);
-    QCOMPARE(::roundHalfUp(figure, decimals).value_or(QString()), expected);
-}
 
 void TestHelpFigures::fillHelpFigures_data()
 {
@@ -59,6 +31,14 @@ void TestHelpFigures::fillHelpFigures_data()
                                       << QString::fromUtf8("2972,865 → 2\u202F972,87");
     QTest::newRow("millions grouped") << "{{markoiksi 1000000 0}}" << QString::fromUtf8("5\u202F945\u202F730");
     QTest::newRow("a thousand grouped") << "{{euroiksi 5945,73 2}}" << QString::fromUtf8("1\u202F000,00");
+    QTest::newRow("negative, grouped after the sign")
+        << "{{markoiksi -1000 2}} {{markoiksi -100 2}}" << QString::fromUtf8("-5\u202F945,73 -594,57");
+    QTest::newRow("three decimals") << "{{euroiksi 100 3}}"
+                                    << "16,819";
+    // The display's 15 digits make this 0,005, which would round up; --round
+    // prints 0,00.
+    QTest::newRow("rounded exactly, as --round") << "{{euroiksi 0,0297286499999999999 2}}"
+                                                 << "0,00";
     QTest::newRow("comment left out") << "<!-- {{nothing}} -->\n<p>{{markoiksi 1}}</p>"
                                       << "<p>5,94573</p>";
     QTest::newRow("money value, the worked example") << "5 mk = {{rahanarvo 5 1970 2021}} €"

@@ -1,9 +1,15 @@
-#include "calculator/moneyvalue.h"
+#include "commandline/centanswers.h"
+#include "moneyvalue/indexmessages.h"
+#include "moneyvalue/moneyvalue.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(IndexFileError)
 
 // The expected figures were worked out apart from this code, with exact
 // fractions, from the same table.
@@ -12,14 +18,14 @@ namespace {
 const QLocale finnish(QLocale::Finnish, QLocale::Finland);
 
 // The result's text, or "-" for no result.
-QString resultText(const std::optional<Cents> &cents)
+QString resultText(const std::optional<Rounded> &rounded)
 {
-    return cents ? cents->text() : QStringLiteral("-");
+    return rounded ? roundedText(*rounded) : QStringLiteral("-");
 }
 
-ExactAmount amount(const QString &text)
+Decimal amount(const QString &text)
 {
-    const std::optional<ExactAmount> read = ExactAmount::read(text, finnish);
+    const std::optional<Decimal> read = readAmount(text, finnish);
     if (!read)
         qFatal("Unreadable amount in a test row: %s", qPrintable(text));
     return *read;
@@ -46,13 +52,20 @@ private slots:
     void convertRounded();
     void readAmount_data();
     void readAmount();
+    void streamAnswers_data();
+    void streamAnswers();
     void checkYear_data();
     void checkYear();
     void yearProblemText();
     void readFile_data();
     void readFile();
+    void readsOnlyRegularFilesWithinTheBound_data();
+    void readsOnlyRegularFilesWithinTheBound();
+    void limitsAreNamed_data();
+    void limitsAreNamed();
     void chooseIndex_data();
     void chooseIndex();
+    void usersTableUpdatesTheBuiltIn();
     void euroValuesByYear();
 };
 
@@ -70,8 +83,6 @@ void TestMoneyValue::builtInTable()
     QCOMPARE(index.points(1970), 26972.0);
     QCOMPARE(index.points(2025), 283504.0);
     QCOMPARE(index.points(1914), 0.0);
-    // Built once, on first use.
-    QCOMPARE(&PriceIndex::builtIn(), &index);
 }
 
 void TestMoneyValue::moneyValue_data()
@@ -119,10 +130,7 @@ void TestMoneyValue::moneyValue()
     QFETCH(int, fromYear);
     QFETCH(int, toYear);
     QFETCH(QString, expected);
-    const std::optional<Cents> result = ::moneyValue(::amount(amount), fromYear, toYear, PriceIndex::builtIn());
-    QCOMPARE(resultText(result), expected);
-    if (result)
-        QCOMPARE(result->isNegative(), expected.startsWith(QLatin1Char('-')));
+    QCOMPARE(resultText(::moneyValue(::amount(amount), fromYear, toYear, PriceIndex::builtIn())), expected);
 }
 
 void TestMoneyValue::decimalIndexValues_data()
@@ -157,68 +165,113 @@ void TestMoneyValue::convertRounded_data()
 {
     QTest::addColumn<QString>("amount");
     QTest::addColumn<Direction>("direction");
+    QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("1 mk") << "1" << Direction::MarksToEuros << "0,17";
-    QTest::newRow("100 mk") << "100" << Direction::MarksToEuros << "16,82";
-    QTest::newRow("1 EUR") << "1" << Direction::EurosToMarks << "5,95";
-    QTest::newRow("1 cent") << "0,01" << Direction::EurosToMarks << "0,06";
+    QTest::newRow("1 mk") << "1" << Direction::MarksToEuros << 2 << "0,17";
+    QTest::newRow("100 mk") << "100" << Direction::MarksToEuros << 2 << "16,82";
+    QTest::newRow("100 mk to three decimals") << "100" << Direction::MarksToEuros << 3 << "16,819";
+    QTest::newRow("1 EUR") << "1" << Direction::EurosToMarks << 2 << "5,95";
+    QTest::newRow("1 cent") << "0,01" << Direction::EurosToMarks << 2 << "0,06";
+    QTest::newRow("to whole marks") << "1000000" << Direction::EurosToMarks << 0 << "5945730";
     // 1,005 euros in marks: a double makes it 1.005, just below the half.
-    QTest::newRow("half a cent") << "5,97545865" << Direction::MarksToEuros << "1,01";
-    QTest::newRow("half a cent, negative") << "-5,97545865" << Direction::MarksToEuros << "-1,01";
-    QTest::newRow("half a penny") << "500" << Direction::EurosToMarks << "2972,87";
-    QTest::newRow("half a penny, negative") << "-500" << Direction::EurosToMarks << "-2972,87";
-    QTest::newRow("zero") << "-0" << Direction::EurosToMarks << "0,00";
-    QTest::newRow("large") << "168187926461511033" << Direction::EurosToMarks << "999999999999999994,24";
-    QTest::newRow("largest marks") << ("1" + QString(29, QLatin1Char('0'))) << Direction::EurosToMarks
+    QTest::newRow("half a cent") << "5,97545865" << Direction::MarksToEuros << 2 << "1,01";
+    QTest::newRow("half a cent, negative") << "-5,97545865" << Direction::MarksToEuros << 2 << "-1,01";
+    QTest::newRow("half a penny") << "500" << Direction::EurosToMarks << 2 << "2972,87";
+    QTest::newRow("half a penny, negative") << "-500" << Direction::EurosToMarks << 2 << "-2972,87";
+    QTest::newRow("zero") << "-0" << Direction::EurosToMarks << 2 << "0,00";
+    QTest::newRow("large") << "168187926461511033" << Direction::EurosToMarks << 2 << "999999999999999994,24";
+    QTest::newRow("largest marks") << ("1" + QString(29, QLatin1Char('0'))) << Direction::EurosToMarks << 2
                                    << "594573000000000000000000000000,00";
-    QTest::newRow("too large") << ("1" + QString(30, QLatin1Char('0'))) << Direction::EurosToMarks << "-";
+    QTest::newRow("too large") << ("1" + QString(30, QLatin1Char('0'))) << Direction::EurosToMarks << 2 << "-";
 }
 
 void TestMoneyValue::convertRounded()
 {
     QFETCH(QString, amount);
     QFETCH(Direction, direction);
+    QFETCH(int, decimals);
     QFETCH(QString, expected);
-    QCOMPARE(resultText(::convertRounded(::amount(amount), direction)), expected);
+    QCOMPARE(resultText(::convertRounded(::amount(amount), direction, decimals)), expected);
 }
 
 void TestMoneyValue::readAmount_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("ok");
-    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("written"); // with two decimals at least; empty when refused
 
-    QTest::newRow("blanks around") << finnish << " \t12,5 " << true << 12.5;
-    QTest::newRow("plus") << finnish << "+3" << true << 3.0;
-    QTest::newRow("minus") << finnish << "-0,50" << true << -0.5;
-    QTest::newRow("comma first") << finnish << ",5" << true << 0.5;
-    QTest::newRow("comma last") << finnish << "7," << true << 7.0;
-    QTest::newRow("point in C") << QLocale::c() << "7.25" << true << 7.25;
-    QTest::newRow("many decimals") << finnish << ("0," + QString(900, QLatin1Char('0')) + "1") << true << 0.0;
-    QTest::newRow("1000 characters") << finnish << QString(1000, QLatin1Char('1')) << true << qInf();
-    QTest::newRow("over 1000 characters") << finnish << QString(1001, QLatin1Char('1')) << false << 0.0;
-    QTest::newRow("point in Finnish") << finnish << "7.25" << false << 0.0;
-    QTest::newRow("comma only") << finnish << "," << false << 0.0;
-    QTest::newRow("empty") << finnish << "" << false << 0.0;
-    QTest::newRow("two commas") << finnish << "1,2,3" << false << 0.0;
-    QTest::newRow("grouping") << finnish << "1 000" << false << 0.0;
-    QTest::newRow("exponent") << finnish << "1e5" << false << 0.0;
-    QTest::newRow("two signs") << finnish << "--1" << false << 0.0;
-    QTest::newRow("sign only") << finnish << "-" << false << 0.0;
+    QTest::newRow("blanks around") << finnish << " \t12,5 "
+                                   << "12,50";
+    QTest::newRow("plus, leading zeros") << finnish << "+003"
+                                         << "3,00";
+    QTest::newRow("minus") << finnish << "-0,50"
+                           << "-0,50";
+    QTest::newRow("minus zero") << finnish << "-0"
+                                << "-0,00";
+    QTest::newRow("comma first") << finnish << ",5"
+                                 << "0,50";
+    QTest::newRow("comma last") << finnish << "7,"
+                                << "7,00";
+    QTest::newRow("decimals kept as written") << finnish << "1,2500"
+                                              << "1,2500";
+    QTest::newRow("point in C") << QLocale::c() << "7.25"
+                                << "7.25";
+    QTest::newRow("1000 characters") << finnish << QString(1000, QLatin1Char('1'))
+                                     << QString(1000, QLatin1Char('1')) + ",00";
+    QTest::newRow("over 1000 characters") << finnish << QString(1001, QLatin1Char('1')) << "";
+    QTest::newRow("point in Finnish") << finnish << "7.25"
+                                      << "";
+    QTest::newRow("comma only") << finnish << ","
+                                << "";
+    QTest::newRow("empty") << finnish << ""
+                           << "";
+    QTest::newRow("two commas") << finnish << "1,2,3"
+                                << "";
+    QTest::newRow("grouping") << finnish << "1 000"
+                              << "";
+    QTest::newRow("exponent") << finnish << "1e5"
+                              << "";
+    QTest::newRow("two signs") << finnish << "--1"
+                               << "";
+    QTest::newRow("sign only") << finnish << "-"
+                               << "";
+    QTest::newRow("Arabic-Indic digits") << finnish << QString::fromUtf8("\u0665") << "";
 }
 
 void TestMoneyValue::readAmount()
 {
     QFETCH(QLocale, locale);
     QFETCH(QString, text);
-    QFETCH(bool, ok);
-    QFETCH(double, value);
-    const std::optional<ExactAmount> amount = ExactAmount::read(text, locale);
-    QCOMPARE(bool(amount), ok);
-    if (amount)
-        QCOMPARE(amount->toDouble(), value);
+    QFETCH(QString, written);
+    const std::optional<Decimal> amount = ::readAmount(text, locale);
+    QCOMPARE(amount ? decimalText(*amount, locale.decimalPoint(), 2) : QString(), written);
+}
+
+void TestMoneyValue::streamAnswers_data()
+{
+    QTest::addColumn<QByteArray>("amount");
+    QTest::addColumn<AmountStream::Fault>("fault");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("an answer") << QByteArray("5") << AmountStream::Fault::None << QByteArray("7.62");
+    QTest::newRow("unreadable") << QByteArray("5,0,0") << AmountStream::Fault::Unreadable << QByteArray();
+    QTest::newRow("1000 characters") << QByteArray(1000, '0') << AmountStream::Fault::None << QByteArray("0.00");
+    QTest::newRow("too long") << QByteArray(1001, '0') << AmountStream::Fault::TooLong << QByteArray();
+    QTest::newRow("result too large") << "1" + QByteArray(30, '0') << AmountStream::Fault::ResultOutOfRange
+                                      << QByteArray();
+}
+
+// The command line's money value, written with a decimal point.
+void TestMoneyValue::streamAnswers()
+{
+    QFETCH(QByteArray, amount);
+    QFETCH(AmountStream::Fault, fault);
+    QFETCH(QByteArray, written);
+    const AmountStream::Answer answer = moneyValueAnswer(1970, 2021, PriceIndex::builtIn(), finnish, QLatin1Char('.'));
+    std::string out;
+    QCOMPARE(answer(std::string_view(amount.constData(), size_t(amount.size())), out), fault);
+    QCOMPARE(QByteArray::fromStdString(out), written);
 }
 
 void TestMoneyValue::checkYear_data()
@@ -278,8 +331,9 @@ void TestMoneyValue::readFile_data()
     QTest::newRow("two decimal points") << QByteArray("2002;6,5.1\n") << int(IndexFileError::Malformed) << 1
                                         << QList<int>();
     QTest::newRow("empty value") << QByteArray("2002;\n") << int(IndexFileError::Malformed) << 1 << QList<int>();
-    QTest::newRow("too many digits") << QByteArray("2002;1234567,891\n") << int(IndexFileError::Malformed) << 1
-                                     << QList<int>();
+    QTest::newRow("nine significant digits") << QByteArray("2002;001234567,8900\n") << taken << 0 << QList<int> {2002};
+    QTest::newRow("ten significant digits")
+        << QByteArray("2002;1234567,891\n") << int(IndexFileError::TooManyDigits) << 1 << QList<int>();
     QTest::newRow("one field") << QByteArray("# x\n2002\n") << int(IndexFileError::Malformed) << 2 << QList<int>();
     QTest::newRow("three fields") << QByteArray("2002;5;6\n") << int(IndexFileError::Malformed) << 1 << QList<int>();
     QTest::newRow("header after data") << QByteArray("2001;5\nvuosi;pisteluku\n") << int(IndexFileError::Malformed) << 2
@@ -320,6 +374,60 @@ void TestMoneyValue::readFile()
     }
 }
 
+void TestMoneyValue::readsOnlyRegularFilesWithinTheBound_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("errorKind");
+
+    QTest::newRow("FIFO") << "fifo" << int(IndexFileError::NotRegularFile);
+    QTest::newRow("folder") << "folder" << int(IndexFileError::NotRegularFile);
+    QTest::newRow("device") << "device" << int(IndexFileError::NotRegularFile);
+    QTest::newRow("missing") << "missing" << int(IndexFileError::CannotRead);
+    QTest::newRow("over 1 MiB") << "large" << int(IndexFileError::TooLarge);
+}
+
+// A FIFO would block the reader until someone wrote to it.
+void TestMoneyValue::readsOnlyRegularFilesWithinTheBound()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, errorKind);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("index.csv"));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("folder"))
+        path = dir.path();
+    else if (kind == QLatin1String("device"))
+        path = QStringLiteral("/dev/zero");
+    else if (kind == QLatin1String("large"))
+        QVERIFY(writeFile(path, "2001;5\n" + QByteArray(largestIndexFile, '#')));
+    IndexFileError error;
+    QVERIFY(!PriceIndex::readFile(path, &error));
+    QCOMPARE(int(error.kind), errorKind);
+}
+
+void TestMoneyValue::limitsAreNamed_data()
+{
+    QTest::addColumn<IndexFileError>("error");
+    QTest::addColumn<bool>("finnish");
+    QTest::addColumn<QString>("limit");
+
+    QTest::newRow("size") << IndexFileError {IndexFileError::TooLarge, 0} << true << "1 MiB";
+    QTest::newRow("size, English") << IndexFileError {IndexFileError::TooLarge, 0} << false << "1 MiB";
+    QTest::newRow("digits") << IndexFileError {IndexFileError::TooManyDigits, 3} << true << "yli 9 merkitsevää";
+    QTest::newRow("digits, English") << IndexFileError {IndexFileError::TooManyDigits, 3} << false
+                                     << "over 9 significant";
+}
+
+void TestMoneyValue::limitsAreNamed()
+{
+    QFETCH(IndexFileError, error);
+    QFETCH(bool, finnish);
+    QFETCH(QString, limit);
+    const QString text = indexFileErrorText(error, QStringLiteral("/tmp/index%2.csv"), finnish);
+    QVERIFY2(text.contains(limit) && text.contains(QStringLiteral("/tmp/index%2.csv")), qPrintable(text));
+}
+
 void TestMoneyValue::chooseIndex_data()
 {
     QTest::addColumn<QByteArray>("userFile"); // empty for none
@@ -340,6 +448,8 @@ void TestMoneyValue::chooseIndex_data()
                                          << "given" << int(IndexFileError::NotPositive);
     QTest::newRow("given table missing") << QByteArray() << QByteArray("missing") << ""
                                          << "given" << int(IndexFileError::CannotRead);
+    QTest::newRow("user's FIFO") << QByteArray("fifo") << QByteArray() << ""
+                                 << "user" << int(IndexFileError::NotRegularFile);
 }
 
 // The data directory is named by the environment, so that is what the test sets.
@@ -355,10 +465,12 @@ void TestMoneyValue::chooseIndex()
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
     const QString userPath = dir.filePath(QStringLiteral("kolikkomat/elinkustannusindeksi.csv"));
     const QString givenPath = givenFile.isEmpty() ? QString() : dir.filePath(QStringLiteral("given.csv"));
-    if (!userFile.isEmpty()) {
+    if (!userFile.isEmpty())
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("kolikkomat")));
+    if (userFile == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(userPath).constData(), 0600), 0);
+    else if (!userFile.isEmpty())
         QVERIFY(writeFile(userPath, userFile));
-    }
     if (!givenFile.isEmpty() && givenFile != "missing")
         QVERIFY(writeFile(givenPath, givenFile));
     const IndexChoice choice = ::chooseIndex(givenPath);
@@ -370,18 +482,37 @@ void TestMoneyValue::chooseIndex()
     QCOMPARE(choice.index.path(), pathOf(expectedPath));
     QCOMPARE(choice.refusedPath, pathOf(expectedRefused));
     QCOMPARE(choice.error ? int(choice.error->kind) : -1, errorKind);
-    if (expectedPath.isEmpty())
-        QCOMPARE(choice.index.years(), PriceIndex::builtIn().years());
+    QCOMPARE(choice.index.firstYear(), PriceIndex::builtIn().firstYear());
     const QString text = indexChoiceText(choice, true);
     QVERIFY2(text.contains(expectedPath.isEmpty() ? QStringLiteral("oma") : pathOf(expectedPath)), qPrintable(text));
     if (choice.error)
         QVERIFY2(text.contains(choice.refusedPath), qPrintable(text));
 }
 
+// One line for a new year is enough: the rest stay the built-in ones.
+void TestMoneyValue::usersTableUpdatesTheBuiltIn()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.csv"));
+    QVERIFY(writeFile(path, "2025;300000\n2026;310000,5\n"));
+    const IndexChoice choice = ::chooseIndex(path);
+    const PriceIndex &builtIn = PriceIndex::builtIn();
+    QVERIFY(!choice.error);
+    QCOMPARE(choice.index.path(), path);
+    QCOMPARE(choice.index.years(), builtIn.years() << 2026);
+    QCOMPARE(choice.index.points(1970), builtIn.points(1970));
+    QCOMPARE(choice.index.points(2025), 300000.0);
+    QCOMPARE(resultText(::moneyValue(amount("5"), 1970, 2026, choice.index)), "9,67");
+    QCOMPARE(indexChoiceText(choice, true),
+        QStringLiteral("Käytössä on ohjelman oma indeksitaulukko tiedoston %1 vuosin ja pisteluvuin, "
+                       "vuodet 1860–2026 (paitsi 1914).")
+            .arg(path));
+}
+
 void TestMoneyValue::euroValuesByYear()
 {
     const PriceIndex &index = PriceIndex::builtIn();
-    const QList<QPair<int, double>> values = ::euroValuesByYear(5, 1970, index);
+    const QList<QPair<int, double>> values = ::euroValuesByYear(amount("5"), 1970, index);
     QCOMPARE(values.size(), index.years().size());
     QCOMPARE(values.first().first, 1860);
     QCOMPARE(values.last().first, 2025);
@@ -391,11 +522,11 @@ void TestMoneyValue::euroValuesByYear()
         if (year == 2021)
             QCOMPARE(qRound(euros * 100), 762);
     }
-    const QPair<int, double> oldMarks = ::euroValuesByYear(100, 1950, index).last();
+    const QPair<int, double> oldMarks = ::euroValuesByYear(amount("100"), 1950, index).last();
     QCOMPARE(oldMarks.first, 2025);
     QVERIFY(qAbs(oldMarks.second - 4.8207410679955744) < 1e-12);
-    QVERIFY(::euroValuesByYear(5, 1914, index).isEmpty());
-    QVERIFY(::euroValuesByYear(5, 2026, index).isEmpty());
+    QVERIFY(::euroValuesByYear(amount("5"), 1914, index).isEmpty());
+    QVERIFY(::euroValuesByYear(amount("5"), 2026, index).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestMoneyValue)

@@ -1,6 +1,8 @@
 #include "programtest.h"
 #include "urlcatcher.h"
 
+#include "moneyvalue/indexmessages.h"
+#include "moneyvalue/moneyvaluetexts.h"
 #include "windows/help.h"
 #include "windows/moneyvaluefields.h"
 #include "windows/moneyvaluewindow.h"
@@ -28,8 +30,8 @@ private slots:
     void initTestCase();
     void cleanup();
 
-    void typingAnswers_data();
-    void typingAnswers();
+    void typingShowsTheEvaluation_data();
+    void typingShowsTheEvaluation();
     void ctrlCCopiesTheFigureOrTheSelection();
     void tabFollowsTheReadingOrder();
     void theDisplaysMenuCarriesItsAmount_data();
@@ -46,18 +48,16 @@ private slots:
     void nothingIsClipped();
 
 private:
+    // The window as the program opens it alone, active.
+    bool startAlone();
+
     QTemporaryDir dataHome;
     UrlCatcher desktop;
+    std::unique_ptr<Program> program;
+    MoneyValueWindow *window = nullptr;
 };
 
 namespace {
-MoneyValueWindow *startAlone(Program &program)
-{
-    program.startMoneyValue();
-    MoneyValueWindow *window = program.loadedMoneyValue();
-    return window && QTest::qWaitForWindowActive(window) ? window : nullptr;
-}
-
 // Replaces a field's text as a user does: clicks it, selects all, types.
 void type(QWidget *field, const QString &text)
 {
@@ -112,113 +112,61 @@ void TestMoneyValueWindow::cleanup()
 {
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     desktop.opened.clear();
+    window = nullptr;
+    program.reset();
 }
 
-void TestMoneyValueWindow::typingAnswers_data()
+bool TestMoneyValueWindow::startAlone()
+{
+    program = std::make_unique<Program>(finnishLocale());
+    program->startMoneyValue();
+    window = program->loadedMoneyValue();
+    return window && QTest::qWaitForWindowActive(window);
+}
+
+void TestMoneyValueWindow::typingShowsTheEvaluation_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("to");
-    QTest::addColumn<QString>("unit");
-    QTest::addColumn<QString>("answer");
-    QTest::addColumn<QString>("details");
 
-    const QString range
-        = QStringLiteral(" Taulukon vuodet ovat 1860–2025 paitsi 1914, jonka tiedot ovat puutteelliset.");
-    const QString tableYears = QStringLiteral("Taulukon vuodet ovat 1860–2025 (paitsi 1914).");
-    QTest::newRow("worked example") << "1970"
+    QTest::newRow("an answer") << "1970"
+                               << "5"
+                               << "2021";
+    QTest::newRow("a refused year") << "1914"
                                     << "5"
-                                    << "2021"
-                                    << "mk"
-                                    << "Vuoden 1970 5,00 mk vastaa vuonna 2021 7,62 €."
-                                    << QStringLiteral("Elinkustannusindeksi: vuonna 1970 26\u00a0972, vuonna 2021 "
-                                                      "244\u00a0417.\nHinnat muuttuivat 9,062-kertaisiksi (+806,2 %).\n"
-                                                      "Keskimääräinen inflaatio vuosina 1970–2021: 4,4 % vuodessa.");
-    QTest::newRow("euros back into old marks")
-        << "2021"
-        << "7,62"
-        << "1950"
-        << "€"
-        << "Vuoden 2021 7,62 € vastaa vuonna 1950 183,34 vanhaa mk."
-        << QStringLiteral("Elinkustannusindeksi: vuonna 2021 244\u00a0417, vuonna "
-                          "1950 9\u00a0891.\nHinnat muuttuivat 0,04047-kertaisiksi "
-                          "(\u221296,0 %).\nKeskimääräinen inflaatio vuosina 1950–2021: "
-                          "4,6 % vuodessa.");
-    QTest::newRow("written out") << "1990"
-                                 << "+001,5"
-                                 << "1990"
-                                 << "mk"
-                                 << "Vuoden 1990 1,50 mk vastaa vuonna 1990 1,50 mk."
-                                 << QStringLiteral(
-                                        "Elinkustannusindeksi: vuonna 1990 151\u00a0246, vuonna 1990 151\u00a0246.\n"
-                                        "Hinnat muuttuivat 1-kertaisiksi (+0,0 %).\nSama vuosi: ei inflaatiota.");
-    QTest::newRow("1914") << "1914"
-                          << "5"
-                          << "2021"
-                          << "" << QStringLiteral("Vuotta 1914 ei ole taulukossa: sen tiedot ovat puutteelliset, eikä "
-                                                  "Tilastokeskuksen rahanarvonmuunnin käytä sitä. ") + tableYears
-                          << "";
-    QTest::newRow("before the table") << "1970"
-                                      << "5"
-                                      << "1859"
-                                      << "mk" << QStringLiteral("Vuotta 1859 ei ole taulukossa. ") + tableYears << "";
-    QTest::newRow("after the table") << "2026"
-                                     << "5"
-                                     << "2021"
-                                     << "" << QStringLiteral("Vuotta 2026 ei ole taulukossa. ") + tableYears << "";
-    QTest::newRow("no year") << ""
-                             << "5"
-                             << "2021"
-                             << "" << QStringLiteral("Anna vuosi.") + range << "";
-    QTest::newRow("unreadable amount") << "1970"
-                                       << "5,0,0"
-                                       << "2021"
-                                       << "mk"
-                                       << "Rahamäärää ei voi lukea. Kirjoita luku, esimerkiksi 4,50."
-                                       << "";
-    QTest::newRow("too large") << "1860"
-                               << "1" + QString(40, QLatin1Char('0')) << "2025"
-                               << "vanhaa mk"
-                               << "Tulos on liian suuri kirjoitettavaksi."
-                               << "";
-    QTest::newRow("empty amount") << "1950"
-                                  << ""
-                                  << "2021"
-                                  << "vanhaa mk"
-                                  << ""
-                                  << "";
+                                    << "2021";
+    QTest::newRow("no amount") << "1950"
+                               << ""
+                               << "2021";
 }
 
-void TestMoneyValueWindow::typingAnswers()
+// What the keys give is what the evaluation of the fields' texts says.
+void TestMoneyValueWindow::typingShowsTheEvaluation()
 {
     QFETCH(QString, from);
     QFETCH(QString, amount);
     QFETCH(QString, to);
-    QFETCH(QString, unit);
-    QFETCH(QString, answer);
-    QFETCH(QString, details);
-    Program program(finnishLocale());
-    MoneyValueWindow *window = startAlone(program);
-    QVERIFY(window);
+    QVERIFY(startAlone());
 
     type(window->fromYear, from);
     type(window->amount, amount);
     type(window->toYear, to);
 
-    QCOMPARE(window->result->toPlainText(), answer);
-    QCOMPARE(window->unit->text(), unit);
+    const MoneyValueView view = evaluateMoneyValue(window->index(), from, to, amount, finnishLocale());
+    QCOMPARE(window->result->toPlainText(), view.sentence);
+    QCOMPARE(window->result->figure(), view.figure);
+    QCOMPARE(window->unit->text(), view.unit);
     // What a screen reader is given: the answer under the field's name.
     QCOMPARE(accessibleText(window->result, QAccessible::Name), QStringLiteral("Tulos"));
-    QCOMPARE(accessibleText(window->result, QAccessible::Value), answer);
-    QCOMPARE(window->details->text(), details);
-    QCOMPARE(window->details->isVisible(), !details.isEmpty());
+    QCOMPARE(accessibleText(window->result, QAccessible::Value), view.sentence);
+    QCOMPARE(window->details->text(), view.details);
+    QCOMPARE(window->details->isVisible(), !view.details.isEmpty());
 }
 
 void TestMoneyValueWindow::ctrlCCopiesTheFigureOrTheSelection()
 {
-    Program program(finnishLocale());
-    MoneyValueWindow *window = startAlone(program);
-    QVERIFY(window);
+    QVERIFY(startAlone());
     type(window->fromYear, QStringLiteral("1970"));
     type(window->amount, QStringLiteral("5"));
     type(window->toYear, QStringLiteral("2021"));
@@ -236,9 +184,7 @@ void TestMoneyValueWindow::ctrlCCopiesTheFigureOrTheSelection()
 
 void TestMoneyValueWindow::tabFollowsTheReadingOrder()
 {
-    Program program(finnishLocale());
-    MoneyValueWindow *window = startAlone(program);
-    QVERIFY(window);
+    QVERIFY(startAlone());
     const QList<QWidget *> order {window->fromYear, window->amount, window->toYear, window->result, window->chart};
     for (int i = 1; i < order.size(); ++i)
         QVERIFY2(order[i - 1]->y() < order[i]->y(), qPrintable(order[i]->objectName()));
@@ -325,9 +271,7 @@ void TestMoneyValueWindow::theDisplaysMenuCarriesItsAmount()
 void TestMoneyValueWindow::f1OpensTheHelpAtItsSection()
 {
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "openUrl");
-    Program program(finnishLocale());
-    MoneyValueWindow *window = startAlone(program);
-    QVERIFY(window);
+    QVERIFY(startAlone());
     click(window->amount);
 
     QTest::keyClick(window->windowHandle(), Qt::Key_F1);
@@ -336,7 +280,7 @@ void TestMoneyValueWindow::f1OpensTheHelpAtItsSection()
     expected.setFragment(QStringLiteral("rahanarvo"));
     QCOMPARE(desktop.opened, QList<QUrl> {expected});
     QCOMPARE(window->amount->text(), QString());
-    QVERIFY(program.isLoaded(window));
+    QVERIFY(program->isLoaded(window));
 }
 
 void TestMoneyValueWindow::closingEndsOnlyAWindowOpenedAlone_data()
@@ -381,9 +325,7 @@ void TestMoneyValueWindow::closingEndsOnlyAWindowOpenedAlone()
 
 void TestMoneyValueWindow::upAndDownStepThroughTheTable()
 {
-    Program program(finnishLocale());
-    MoneyValueWindow *window = startAlone(program);
-    QVERIFY(window);
+    QVERIFY(startAlone());
     type(window->fromYear, QStringLiteral("1913"));
     QTest::keyClick(window->windowHandle(), Qt::Key_Up);
     QCOMPARE(window->fromYear->text(), QStringLiteral("1915"));
@@ -417,9 +359,7 @@ void TestMoneyValueWindow::lopetaClosesItToo()
 
 void TestMoneyValueWindow::chartMarksTheYears()
 {
-    Program program(finnishLocale());
-    MoneyValueWindow *window = startAlone(program);
-    QVERIFY(window);
+    QVERIFY(startAlone());
     ValueChart *chart = window->chart;
     type(window->fromYear, QStringLiteral("1970"));
     type(window->amount, QStringLiteral("5"));
@@ -444,9 +384,7 @@ void TestMoneyValueWindow::chartMarksTheYears()
 
 void TestMoneyValueWindow::chartShowsAYearOnHover()
 {
-    Program program(finnishLocale());
-    MoneyValueWindow *window = startAlone(program);
-    QVERIFY(window);
+    QVERIFY(startAlone());
     type(window->fromYear, QStringLiteral("2021"));
     type(window->amount, QStringLiteral("7,62"));
     ValueChart *chart = window->chart;
@@ -461,9 +399,7 @@ void TestMoneyValueWindow::chartShowsAYearOnHover()
 
 void TestMoneyValueWindow::chartHasNoCurveForNothing()
 {
-    Program program(finnishLocale());
-    MoneyValueWindow *window = startAlone(program);
-    QVERIFY(window);
+    QVERIFY(startAlone());
     type(window->amount, QStringLiteral("-5"));
     QVERIFY(window->result->toPlainText().contains(QStringLiteral("-5,00 mk vastaa")));
     QVERIFY(accessibleText(window->chart, QAccessible::Description).contains(QStringLiteral("logaritminen")));
@@ -479,24 +415,20 @@ void TestMoneyValueWindow::refusedTableFileIsNamed()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("vuosi;pisteluku\n1990;5\n1990;6\n");
     file.close();
+    const QString expected = indexChoiceText(chooseIndex(), true);
     Program program(finnishLocale());
     MoneyValueWindow *window = program.moneyValue();
     QFile::remove(path);
 
-    const QString table = window->table->text().remove(QChar(0x200b));
-    QCOMPARE(table,
-        QStringLiteral("Tiedostoa %1 ei käytetty: rivin 3 vuosi on jo aiemmin. "
-                       "Taulukko: ohjelman oma, vuodet 1860–2025.")
-            .arg(path));
+    QVERIFY2(expected.contains(path), qPrintable(expected));
+    QCOMPARE(window->table->text().remove(QChar(0x200b)), expected);
     QCOMPARE(
         window->source->text(), QStringLiteral("Lähde: Tilastokeskus, elinkustannusindeksi 1914:1–6=100 (CC BY 4.0)"));
 }
 
 void TestMoneyValueWindow::nothingIsClipped()
 {
-    Program program(finnishLocale());
-    MoneyValueWindow *window = startAlone(program);
-    QVERIFY(window);
+    QVERIFY(startAlone());
     QCOMPARE(window->windowTitle(), QStringLiteral("Rahanarvo"));
     QCOMPARE(window->objectName(), QStringLiteral("Rahanarvo"));
     QVERIFY(window->windowIcon().cacheKey() == flagIcon().cacheKey());

@@ -4,8 +4,11 @@
 #include "windows/fonts.h"
 #include "windows/help.h"
 #include "windows/moneyvaluefields.h"
-#include "windows/moneyvaluetexts.h"
 #include "windows/valuechart.h"
+
+#include "moneyvalue/indexmessages.h"
+#include "moneyvalue/moneyvalue.h"
+#include "moneyvalue/moneyvaluetexts.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -44,7 +47,7 @@ MoneyValueWindow::MoneyValueWindow(const IndexChoice &choice, const QLocale &loc
 
     for (QLineEdit *field : {static_cast<QLineEdit *>(fromYear), amount, static_cast<QLineEdit *>(toYear)})
         connect(field, &QLineEdit::textChanged, this, &MoneyValueWindow::answer);
-    fill({}, 2001);
+    fill({}, lastMarkYear);
 }
 
 void MoneyValueWindow::createControls()
@@ -69,12 +72,11 @@ void MoneyValueWindow::createControls()
     result->setAccessibleName(QStringLiteral("Tulos"));
     details = wrappedLabel({}, this);
     details->setObjectName(QStringLiteral("details"));
-    chart = new ValueChart(locale, this);
+    chart = new ValueChart(locale, choice.index.firstYear(), choice.index.lastYear(), this);
     chart->setObjectName(QStringLiteral("chart"));
-    chart->setYearRange(choice.index.firstYear(), choice.index.lastYear());
     source = wrappedLabel(indexSourceText(), this);
     source->setObjectName(QStringLiteral("source"));
-    table = wrappedLabel(indexInUse(choice), this);
+    table = wrappedLabel(tableInUseText(choice), this);
     table->setObjectName(QStringLiteral("table"));
 }
 
@@ -131,28 +133,13 @@ void MoneyValueWindow::fill(const QString &amountText, int year)
 
 void MoneyValueWindow::answer()
 {
-    const MoneyValueAnswer answer
-        = answerMoneyValue(choice.index, fromYear->text(), toYear->text(), amount->text(), locale);
-    result->setAnswer(answer.sentence, answer.figure);
-    details->setText(answer.details);
-    details->setVisible(!answer.details.isEmpty());
-
-    std::optional<int> from = yearOf(fromYear->text());
-    std::optional<int> to = yearOf(toYear->text());
-    if (from && checkYear(choice.index, *from) != YearCheck::Fine)
-        from.reset();
-    if (to && checkYear(choice.index, *to) != YearCheck::Fine)
-        to.reset();
-    unit->setText(from ? unitText(currencyOfYear(*from)) : QString());
-
-    const std::optional<ExactAmount> exact = ExactAmount::read(amount->text(), locale);
-    QList<QPair<int, double>> values;
-    QString note;
-    if (exact && from && exact->toDouble() > 0)
-        values = euroValuesByYear(exact->toDouble(), *from, choice.index);
-    else if (exact && from)
-        note = QStringLiteral("Käyrää ei piirretä: logaritminen asteikko tarvitsee rahamäärän, joka on yli nolla.");
-    chart->setValues(values, from, to, note);
+    const MoneyValueView view
+        = evaluateMoneyValue(choice.index, fromYear->text(), toYear->text(), amount->text(), locale);
+    result->setAnswer(view.sentence, view.figure);
+    unit->setText(view.unit);
+    details->setText(view.details);
+    details->setVisible(!view.details.isEmpty());
+    chart->display(view.chart);
 }
 
 void MoneyValueWindow::closeEvent(QCloseEvent *event)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calculator/moneyvalue.h"
+#include "moneyvalue/priceindex.h"
 
 #include <QLocale>
 #include <QWidget>

@@ -5,6 +5,8 @@
 #include "windows/frmabout.h"
 #include "windows/moneyvaluewindow.h"
 
+#include "moneyvalue/moneyvalue.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -36,7 +38,7 @@ void Program::startMoneyValue()
 void Program::openMoneyValue(const QString &amount, Direction direction)
 {
     MoneyValueWindow *window = moneyValue();
-    window->fill(amount, direction == Direction::MarksToEuros ? 2001 : window->index().lastYear());
+    window->fill(amount, direction == Direction::MarksToEuros ? lastMarkYear : window->index().lastYear());
     show(window);
 }
 

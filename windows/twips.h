@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPoint>
 #include <QRect>
 #include <QSize>
 
@@ -14,9 +13,4 @@ constexpr int twipsToPixels(int twips)
 constexpr QRect twipsRect(int left, int top, int width, int height)
 {
     return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
-}
-
-constexpr QPoint twipsPoint(int x, int y)
-{
-    return {twipsToPixels(x), twipsToPixels(y)};
 }

@@ -1,7 +1,5 @@
 #include "windows/valuechart.h"
 
-#include "windows/moneyvaluetexts.h"
-
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,9 +7,11 @@
 
 #include <cmath>
 
-ValueChart::ValueChart(const QLocale &locale, QWidget *parent)
+ValueChart::ValueChart(const QLocale &locale, int firstYear, int lastYear, QWidget *parent)
     : QWidget(parent)
     , locale(locale)
+    , firstYear(firstYear)
+    , lastYear(std::max(lastYear, firstYear + 1))
 {
     setAccessibleName(QStringLiteral("Kaavio"));
     setFocusPolicy(Qt::TabFocus);
@@ -19,24 +19,16 @@ ValueChart::ValueChart(const QLocale &locale, QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-void ValueChart::setYearRange(int first, int last)
-{
-    firstYear = first;
-    lastYear = std::max(last, first + 1);
-    update();
-}
-
-void ValueChart::setValues(
-    const QList<QPair<int, double>> &newValues, std::optional<int> from, std::optional<int> to, const QString &newNote)
+void ValueChart::display(const ChartView &view)
 {
     values.clear();
     // A logarithmic scale has no place for nothing or less.
-    for (const auto &value : newValues)
+    for (const auto &value : view.values)
         if (value.second > 0 && std::isfinite(value.second))
             values.append(value);
-    fromYear = from;
-    toYear = to;
-    note = newNote;
+    fromYear = view.fromYear;
+    toYear = view.toYear;
+    note = view.note;
     lowDecade = 0;
     highDecade = 1;
     if (!values.isEmpty()) {

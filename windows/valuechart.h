@@ -1,5 +1,7 @@
 #pragma once
 
+#include "moneyvalue/moneyvaluetexts.h"
+
 #include <QList>
 #include <QLocale>
 #include <QPair>
@@ -11,17 +13,13 @@
 // with the start and end years marked. Hovering shows a year's value.
 class ValueChart final : public QWidget {
 public:
-    ValueChart(const QLocale &locale, QWidget *parent);
+    // The years along the axis; a year without a value leaves a gap.
+    ValueChart(const QLocale &locale, int firstYear, int lastYear, QWidget *parent);
 
     inline static const QColor fromColour {0, 90, 200};
     inline static const QColor toColour {210, 60, 0};
 
-    // The years along the axis; a year without a value leaves a gap.
-    void setYearRange(int first, int last);
-    // A year that is nothing is not marked. The note stands in for a curve
-    // that cannot be drawn.
-    void setValues(const QList<QPair<int, double>> &values, std::optional<int> fromYear, std::optional<int> toYear,
-        const QString &note);
+    void display(const ChartView &view);
 
     // Where the year is drawn, in the chart's own coordinates.
     int xOfYear(int year) const;
@@ -43,8 +41,8 @@ private:
     void describe();
 
     QLocale locale;
-    int firstYear = 1860;
-    int lastYear = 2025;
+    int firstYear;
+    int lastYear;
     QList<QPair<int, double>> values;
     std::optional<int> fromYear;
     std::optional<int> toYear;
