@@ -12,6 +12,8 @@
 #include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QRadioButton>
 
 namespace {
@@ -40,7 +42,7 @@ Form1::Form1(Program &program)
     describeForAssistiveTools();
     bindEvents();
     setTabOrder();
-    addCopyAction();
+    addDisplayMenu();
     // Closing the main window quits: a hidden secondary display left loaded
     // would keep an invisible program running.
     onClose = [this] { Command16_Click(); };
@@ -94,20 +96,58 @@ void Form1::describeForAssistiveTools()
     Command13->setAccessibleName(QStringLiteral("desimaalipilkku"));
 }
 
-void Form1::addCopyAction()
+void Form1::addDisplayMenu()
 {
-    auto *copy = new QAction(QStringLiteral("Kopioi"), Label1);
+    // One menu for the window's life. Qt makes an actions menu anew at each
+    // opening while an item keeps its first menu for assistive tools, so a
+    // screen reader could not place the items after the first opening.
+    displayMenu = new QMenu(this);
+    displayMenu->setObjectName(QStringLiteral("displayMenu"));
+    QAction *copy = displayMenu->addAction(QStringLiteral("Kopioi"), this, &Form1::copyFigure);
     copy->setShortcut(QKeySequence::Copy);
+    // A shortcut answers while its action is on a shown widget; the menu is
+    // hidden but the window is not.
     copy->setShortcutContext(Qt::WindowShortcut);
-    connect(copy, &QAction::triggered, this, &Form1::copyFigure);
-    Label1->addAction(copy);
-    auto *moneyValue = new QAction(QStringLiteral("Rahanarvo…"), Label1);
-    connect(moneyValue, &QAction::triggered, this, [this] {
-        program.openMoneyValue(displayEntry(displayText()),
-                               isOption1Selected() ? Direction::EurosToMarks : Direction::MarksToEuros);
+    addAction(copy);
+    displayMenu->addAction(QStringLiteral("Rahanarvo…"), this, [this] {
+        program.openMoneyValue(
+            displayEntry(displayText()), isOption1Selected() ? Direction::EurosToMarks : Direction::MarksToEuros);
     });
-    Label1->addAction(moneyValue);
-    Label1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    Label1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Label1, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &position) { openDisplayMenu(Label1->mapToGlobal(position), false); });
+}
+
+void Form1::openDisplayMenu(const QPoint &position, bool fromKeyboard)
+{
+    displayMenu->popup(position);
+    // As desktop menus opened from the keyboard: the first item is chosen, and
+    // a screen reader says it at once.
+    if (fromKeyboard)
+        displayMenu->setActiveAction(displayMenu->actions().constFirst());
+}
+
+void Form1::keyPressEvent(QKeyEvent *event)
+{
+    // The display takes no focus; the keyboard's context menu keys open its
+    // menu wherever the focus is.
+    const QKeyCombination key = event->keyCombination();
+    if (key == QKeyCombination(Qt::Key_Menu) || key == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)) {
+        openDisplayMenu(Label1->mapToGlobal(QPoint(0, Label1->height())), true);
+        return;
+    }
+    FormWindow::keyPressEvent(event);
+}
+
+void Form1::contextMenuEvent(QContextMenuEvent *event)
+{
+    // On X the Menu key also comes as a context menu request for the focused
+    // control, before the key itself; whichever comes first opens the menu,
+    // and the menu then has the keyboard.
+    if (event->reason() == QContextMenuEvent::Keyboard && !displayMenu->isVisible())
+        openDisplayMenu(Label1->mapToGlobal(QPoint(0, Label1->height())), true);
+    else
+        event->ignore();
 }
 
 void Form1::copyFigure()
