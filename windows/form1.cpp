@@ -102,7 +102,6 @@ void Form1::addDisplayMenu()
     // opening while an item keeps its first menu for assistive tools, so a
     // screen reader could not place the items after the first opening.
     displayMenu = new QMenu(this);
-    displayMenu->setObjectName(QStringLiteral("displayMenu"));
     QAction *copy = displayMenu->addAction(QStringLiteral("Kopioi"), this, &Form1::copyFigure);
     copy->setShortcut(QKeySequence::Copy);
     // A shortcut answers while its action is on a shown widget; the menu is
