@@ -65,15 +65,16 @@ QMenu *shownMenu()
     return menu && menu->isVisible() ? menu : nullptr;
 }
 
-// Runs `use` on the menu once it is shown, from the event loop, as the menu
-// may run a loop of its own until it closes; true once `use` has run.
+// Runs `use` on the menu once it is shown, and once an item is chosen where
+// `chosen`, from the event loop, as the menu may run a loop of its own until
+// it closes; true once `use` has run.
 class WhenShown {
 public:
-    explicit WhenShown(std::function<void(QMenu *)> use)
+    explicit WhenShown(std::function<void(QMenu *)> use, bool chosen = false)
         : use(std::move(use))
     {
-        QObject::connect(&poll, &QTimer::timeout, [this] {
-            if (QMenu *menu = shownMenu()) {
+        QObject::connect(&poll, &QTimer::timeout, [this, chosen] {
+            if (QMenu *menu = shownMenu(); menu && (!chosen || menu->activeAction())) {
                 poll.stop();
                 this->use(menu);
                 done = true;
@@ -89,7 +90,7 @@ private:
     QTimer poll;
 };
 
-enum class Opening { RightButton, MenuKey, ShiftF10 };
+enum class Opening { RightButton, MenuKey, ShiftF10, MenuKeyAsX, KeyboardRequest };
 
 // Opens the display's menu as a user does: a right click on the display, or
 // a key wherever the focus is.
@@ -107,6 +108,17 @@ void openMenu(Form1 *form1, Opening how)
     case Opening::ShiftF10:
         QTest::keyClick(window, Qt::Key_F10, Qt::ShiftModifier);
         break;
+    case Opening::MenuKeyAsX:
+    case Opening::KeyboardRequest: {
+        // What Qt's X platform makes of the Menu key: a context menu request
+        // for the focused control, then the key itself.
+        QWidget *focused = QApplication::focusWidget();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), focused->mapToGlobal(QPoint()));
+        QApplication::sendEvent(focused, &request);
+        if (how == Opening::MenuKeyAsX)
+            QTest::keyClick(window, Qt::Key_Menu);
+        break;
+    }
     }
 }
 
@@ -136,11 +148,20 @@ private slots:
     void everyOpeningIsToldToAScreenReader();
 };
 
-void TestContextMenu::keysOpenItAtTheDisplayFromEveryTabStop_data()
+namespace {
+void addKeyRows()
 {
     QTest::addColumn<Opening>("how");
     QTest::newRow("Menu key") << Opening::MenuKey;
     QTest::newRow("Shift+F10") << Opening::ShiftF10;
+    QTest::newRow("Menu key, as X sends it") << Opening::MenuKeyAsX;
+    QTest::newRow("a keyboard request alone") << Opening::KeyboardRequest;
+}
+} // namespace
+
+void TestContextMenu::keysOpenItAtTheDisplayFromEveryTabStop_data()
+{
+    addKeyRows();
 }
 
 void TestContextMenu::keysOpenItAtTheDisplayFromEveryTabStop()
@@ -166,6 +187,7 @@ void TestContextMenu::keysOpenItAtTheDisplayFromEveryTabStop()
         const QRect shown = menu->geometry();
         QVERIFY2(qAbs(shown.top() - display.bottom()) <= 2, qPrintable(focused->objectName()));
         QVERIFY(shown.left() >= display.left() && shown.left() < display.right());
+        QTRY_COMPARE(menu->activeAction(), menu->actions().constFirst());
 
         QTest::keyClick(menu, Qt::Key_Escape);
         QTRY_VERIFY(!shownMenu());
@@ -190,17 +212,15 @@ void TestContextMenu::rightButtonOpensItWhereClicked()
     QCOMPARE(offered, menuItems);
     QCOMPARE(shownAt, form1->mapToGlobal(clicked));
 
-    // Elsewhere in the window there is no menu to open.
+    // Elsewhere in the window there is no menu to open; the click is handled
+    // before mouseClick returns.
     QTest::mouseClick(form1->windowHandle(), Qt::RightButton, {}, form1->Command5->geometry().center());
-    QTest::qWait(100);
     QVERIFY(!shownMenu());
 }
 
 void TestContextMenu::rahanarvoFromTheKeyboard_data()
 {
-    QTest::addColumn<Opening>("how");
-    QTest::newRow("Menu key") << Opening::MenuKey;
-    QTest::newRow("Shift+F10") << Opening::ShiftF10;
+    addKeyRows();
 }
 
 void TestContextMenu::rahanarvoFromTheKeyboard()
@@ -213,8 +233,9 @@ void TestContextMenu::rahanarvoFromTheKeyboard()
     QTest::keyClick(form1->windowHandle(), Qt::Key_Tab);
 
     openMenu(form1, how);
-    QTRY_VERIFY(shownMenu());
+    QTRY_VERIFY(shownMenu() && shownMenu()->activeAction());
     // The first item is chosen as the menu opens; the next is Rahanarvo….
+    QCOMPARE(shownMenu()->activeAction()->text(), menuItems.first());
     QTest::keyClick(shownMenu(), Qt::Key_Down);
     QTest::keyClick(shownMenu(), Qt::Key_Return);
 
@@ -234,6 +255,7 @@ void TestContextMenu::everyOpeningIsToldToAScreenReader_data()
     QTest::newRow("right button") << Opening::RightButton << QStringList {menuItems.first()};
     QTest::newRow("Menu key") << Opening::MenuKey << menuItems;
     QTest::newRow("Shift+F10") << Opening::ShiftF10 << menuItems;
+    QTest::newRow("Menu key, as X sends it") << Opening::MenuKeyAsX << menuItems;
 }
 
 void TestContextMenu::everyOpeningIsToldToAScreenReader()
@@ -247,11 +269,13 @@ void TestContextMenu::everyOpeningIsToldToAScreenReader()
     for (int opening = 1; opening <= 3; ++opening) {
         reader.events.clear();
         QMenu *shown = nullptr;
-        WhenShown chooser([&](QMenu *menu) {
-            shown = menu;
-            QTest::keyClick(menu, Qt::Key_Down);
-            QTest::keyClick(menu, Qt::Key_Escape);
-        });
+        WhenShown chooser(
+            [&](QMenu *menu) {
+                shown = menu;
+                QTest::keyClick(menu, Qt::Key_Down);
+                QTest::keyClick(menu, Qt::Key_Escape);
+            },
+            how != Opening::RightButton);
         openMenu(form1, how);
         QTRY_VERIFY2(chooser.done, qPrintable(QString::number(opening)));
         QTRY_VERIFY(!shownMenu());

@@ -149,8 +149,12 @@ void TestValueChart::valueLabelsSitOnTheirLines()
     QImage shot;
     // Each label's ink in the column left of the plot, top to bottom.
     QList<QPair<int, int>> labels;
-    QTRY_VERIFY((labels = inkRows(shot = shotOf(&chart, &ratio), 0, int(parts.plot.left() * ratio))).size()
-        == parts.values.size());
+    const auto eachLabelInked = [&] {
+        shot = shotOf(&chart, &ratio);
+        labels = inkRows(shot, 0, int(parts.plot.left() * ratio));
+        return labels.size() == parts.values.size();
+    };
+    QTRY_VERIFY(eachLabelInked());
     for (int i = 0; i < parts.values.size(); ++i) {
         const ValueChart::Label &label = parts.values.at(parts.values.size() - 1 - i);
         // The grid line is drawn where the layout has it.

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 QFrame *frame(QWidget *parent, const char *name, const QRect &twips)
@@ -121,9 +122,13 @@ void Form1::openDisplayMenu(const QPoint &position, bool fromKeyboard)
 {
     displayMenu->popup(position);
     // As desktop menus opened from the keyboard: the first item is chosen, and
-    // a screen reader says it at once.
+    // a screen reader says it at once. Chosen once the menu is open: chosen
+    // while it opened, Orca said the window again after the item.
     if (fromKeyboard)
-        displayMenu->setActiveAction(displayMenu->actions().constFirst());
+        QTimer::singleShot(0, displayMenu, [menu = displayMenu] {
+            if (menu->isVisible() && !menu->activeAction())
+                menu->setActiveAction(menu->actions().constFirst());
+        });
 }
 
 void Form1::keyPressEvent(QKeyEvent *event)
@@ -140,13 +145,17 @@ void Form1::keyPressEvent(QKeyEvent *event)
 
 void Form1::contextMenuEvent(QContextMenuEvent *event)
 {
-    // On X the Menu key also comes as a context menu request for the focused
-    // control, before the key itself; whichever comes first opens the menu,
-    // and the menu then has the keyboard.
-    if (event->reason() == QContextMenuEvent::Keyboard && !displayMenu->isVisible())
-        openDisplayMenu(Label1->mapToGlobal(QPoint(0, Label1->height())), true);
-    else
+    // On X the Menu key comes both as a context menu request for the focused
+    // control and, just after, as the key. The key opens the menu, the same
+    // way as Shift+F10; the request does where no key follows it.
+    if (event->reason() != QContextMenuEvent::Keyboard) {
         event->ignore();
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (!displayMenu->isVisible())
+            openDisplayMenu(Label1->mapToGlobal(QPoint(0, Label1->height())), true);
+    });
 }
 
 void Form1::copyFigure()
