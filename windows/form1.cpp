@@ -12,7 +12,10 @@
 #include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 QFrame *frame(QWidget *parent, const char *name, const QRect &twips)
@@ -40,7 +43,7 @@ Form1::Form1(Program &program)
     describeForAssistiveTools();
     bindEvents();
     setTabOrder();
-    addCopyAction();
+    addDisplayMenu();
     // Closing the main window quits: a hidden secondary display left loaded
     // would keep an invisible program running.
     onClose = [this] { Command16_Click(); };
@@ -94,20 +97,65 @@ void Form1::describeForAssistiveTools()
     Command13->setAccessibleName(QStringLiteral("desimaalipilkku"));
 }
 
-void Form1::addCopyAction()
+void Form1::addDisplayMenu()
 {
-    auto *copy = new QAction(QStringLiteral("Kopioi"), Label1);
+    // One menu for the window's life. Qt makes an actions menu anew at each
+    // opening while an item keeps its first menu for assistive tools, so a
+    // screen reader could not place the items after the first opening.
+    displayMenu = new QMenu(this);
+    QAction *copy = displayMenu->addAction(QStringLiteral("Kopioi"), this, &Form1::copyFigure);
     copy->setShortcut(QKeySequence::Copy);
+    // A shortcut answers while its action is on a shown widget; the menu is
+    // hidden but the window is not.
     copy->setShortcutContext(Qt::WindowShortcut);
-    connect(copy, &QAction::triggered, this, &Form1::copyFigure);
-    Label1->addAction(copy);
-    auto *moneyValue = new QAction(QStringLiteral("Rahanarvo…"), Label1);
-    connect(moneyValue, &QAction::triggered, this, [this] {
-        program.openMoneyValue(displayEntry(displayText()),
-                               isOption1Selected() ? Direction::EurosToMarks : Direction::MarksToEuros);
+    addAction(copy);
+    displayMenu->addAction(QStringLiteral("Rahanarvo…"), this, [this] {
+        program.openMoneyValue(
+            displayEntry(displayText()), isOption1Selected() ? Direction::EurosToMarks : Direction::MarksToEuros);
     });
-    Label1->addAction(moneyValue);
-    Label1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    Label1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Label1, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &position) { openDisplayMenu(Label1->mapToGlobal(position), false); });
+}
+
+void Form1::openDisplayMenu(const QPoint &position, bool fromKeyboard)
+{
+    displayMenu->popup(position);
+    // As desktop menus opened from the keyboard: the first item is chosen, and
+    // a screen reader says it at once. Chosen once the menu is open: chosen
+    // while it opened, Orca said the window again after the item.
+    if (fromKeyboard)
+        QTimer::singleShot(0, displayMenu, [menu = displayMenu] {
+            if (menu->isVisible() && !menu->activeAction())
+                menu->setActiveAction(menu->actions().constFirst());
+        });
+}
+
+void Form1::keyPressEvent(QKeyEvent *event)
+{
+    // The display takes no focus; the keyboard's context menu keys open its
+    // menu wherever the focus is.
+    const QKeyCombination key = event->keyCombination();
+    if (key == QKeyCombination(Qt::Key_Menu) || key == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10)) {
+        openDisplayMenu(Label1->mapToGlobal(QPoint(0, Label1->height())), true);
+        return;
+    }
+    FormWindow::keyPressEvent(event);
+}
+
+void Form1::contextMenuEvent(QContextMenuEvent *event)
+{
+    // On X the Menu key comes both as a context menu request for the focused
+    // control and, just after, as the key. The key opens the menu, the same
+    // way as Shift+F10; the request does where no key follows it.
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        event->ignore();
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (!displayMenu->isVisible())
+            openDisplayMenu(Label1->mapToGlobal(QPoint(0, Label1->height())), true);
+    });
 }
 
 void Form1::copyFigure()

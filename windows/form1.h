@@ -8,6 +8,7 @@
 class Announcer;
 class Program;
 class QFrame;
+class QMenu;
 class QRadioButton;
 
 // The calculator window: display, direction options, the check boxes that
@@ -58,10 +59,15 @@ public:
     int check1Value() const override;
     void activateForm1() override;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
 private:
     void createControls();
     void describeForAssistiveTools();
-    void addCopyAction();
+    void addDisplayMenu();
+    void openDisplayMenu(const QPoint &position, bool fromKeyboard);
     void copyFigure();
     void bindEvents();
     void announceDisplay();
@@ -69,4 +75,6 @@ private:
 
     Program &program;
     Form1Logic logic;
+    // Kopioi and Rahanarvo… for the display.
+    QMenu *displayMenu;
 };

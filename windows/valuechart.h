@@ -25,6 +25,24 @@ public:
     int xOfYear(int year) const;
     int yearAt(int x) const;
 
+    // A text the chart draws, the box it takes and where it points: the y of
+    // a value's grid line or the x of a year's tick.
+    struct Label {
+        QString text;
+        QRect box;
+        int at;
+    };
+    // Where the parts are drawn, in the chart's own coordinates; the painting
+    // follows it.
+    struct Layout {
+        QRect plot;
+        QList<Label> values;
+        QList<Label> years;
+        // The note's text; empty while there is a curve.
+        QRect note;
+    };
+    Layout layout() const;
+
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
 
@@ -34,10 +52,12 @@ protected:
 
 private:
     QRect plotArea() const;
-    double yOfValue(double value) const;
-    void drawAxes(QPainter &painter) const;
-    void drawCurve(QPainter &painter) const;
-    void drawMarker(QPainter &painter, std::optional<int> year, const QColor &colour, int row) const;
+    QList<QPair<int, QString>> decadeLabels() const;
+    double xIn(const QRect &plot, int year) const;
+    double yIn(const QRect &plot, double value) const;
+    void drawAxes(QPainter &painter, const Layout &parts) const;
+    void drawCurve(QPainter &painter, const QRect &plot) const;
+    void drawMarker(QPainter &painter, const QRect &plot, std::optional<int> year, const QColor &colour, int row) const;
     void describe();
 
     QLocale locale;
