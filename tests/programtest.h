@@ -55,6 +55,19 @@ inline QWidget *openedWindow(Program &program, const QString &name)
     return nullptr;
 }
 
+// A rectangle of the design, in twips, as logical pixels: 15 twips to one.
+// The design puts everything on whole pixels, so nothing is rounded here.
+inline QRectF designPixels(const QRect &twips)
+{
+    return {twips.x() / 15.0, twips.y() / 15.0, twips.width() / 15.0, twips.height() / 15.0};
+}
+
+// Where a control is laid out in its window, in logical pixels.
+inline QRectF laidOutInWindow(const QWidget *control)
+{
+    return QRectF(QRect(control->mapTo(control->window(), QPoint()), control->size()));
+}
+
 // The text a control shows: its caption, or what its text box holds; empty
 // for a control that shows none.
 inline QString shownText(const QWidget *control)

@@ -1,5 +1,4 @@
 #include "programtest.h"
-#include "windows/twips.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -71,7 +70,7 @@ void TestLayout::cleanupTestCase()
 void TestLayout::mainWindow()
 {
     Form1 *form1 = program->form1();
-    QCOMPARE(form1->geometry(), twipsRect(4620, 2520, 3585, 5475));
+    QCOMPARE(QRectF(form1->geometry()), designPixels({4620, 2520, 3585, 5475}));
     QCOMPARE(form1->minimumSize(), form1->maximumSize());
     QVERIFY(form1->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(!(form1->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -91,17 +90,19 @@ void TestLayout::form1Controls_data()
     QTest::addColumn<double>("points");
     QTest::addColumn<bool>("bold");
 
+    // The design's form: a control in a frame is placed relative to the frame.
+    const QPoint frame2(240, 840), frame1(240, 1920);
     const auto row = [](const char *name, const char *container, QRect twips, const QString &caption,
                         double points = 8.25, bool bold = false) {
         QTest::newRow(name) << QString::fromLatin1(container) << twips << caption << points << bold;
     };
     row("Label1", "Form1", {120, 120, 3375, 615}, QString(), 9.75);
-    row("Frame2", "Form1", {240, 840, 3135, 975}, QString());
+    row("Frame2", "Form1", {frame2, QSize(3135, 975)}, QString());
     row("Option2", "Form1", {360, 1080, 1575, 255}, "Markat / Euroiksi");
     row("Option1", "Form1", {360, 1440, 1575, 195}, "Eurot / Markoiksi");
     row("Check1", "Form1", {2160, 1080, 1095, 255}, "Lisänäyttö");
-    row("Check2", "Frame2", {1920, 600, 1095, 255}, "Tietoja");
-    row("Frame1", "Form1", {240, 1920, 3135, 3375}, QString());
+    row("Check2", "Frame2", QRect(1920, 600, 1095, 255).translated(frame2), "Tietoja");
+    row("Frame1", "Form1", {frame1, QSize(3135, 3375)}, QString());
     row("Command7", "Form1", {600, 2160, 495, 495}, "7");
     row("Command8", "Form1", {1200, 2160, 495, 495}, "8");
     row("Command9", "Form1", {1800, 2160, 495, 495}, "9");
@@ -116,8 +117,8 @@ void TestLayout::form1Controls_data()
     row("Command12", "Form1", {2400, 3360, 615, 495}, "000");
     row("Command13", "Form1", {600, 3960, 495, 495}, ".", 8.25, true);
     row("Command14", "Form1", {1200, 3960, 1815, 495}, "Muuta euroiksi");
-    row("Command15", "Frame1", {360, 2640, 1335, 495}, "Tyhjennä");
-    row("Command16", "Frame1", {1800, 2640, 975, 495}, "Lopeta");
+    row("Command15", "Frame1", QRect(360, 2640, 1335, 495).translated(frame1), "Tyhjennä");
+    row("Command16", "Frame1", QRect(1800, 2640, 975, 495).translated(frame1), "Lopeta");
 }
 
 void TestLayout::form1Controls()
@@ -131,7 +132,9 @@ void TestLayout::form1Controls()
     auto *control = program->form1()->findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget()->objectName(), container);
-    QCOMPARE(control->geometry(), twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    // Where it ends up in the window, its frame's place included.
+    QCOMPARE(laidOutInWindow(control), designPixels(twips));
+    QVERIFY(control->isVisible());
     QTEST(shownText(control), "caption");
     QCOMPARE(control->font().pointSizeF(), points);
     QCOMPARE(control->font().bold(), bold);
