@@ -1,4 +1,5 @@
 #include "programtest.h"
+#include "xserver.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -48,6 +49,8 @@ private slots:
     void aboutTextShowsEveryLine();
     void flagIcon_data();
     void flagIcon();
+    void windowsOnTheScreen_data();
+    void windowsOnTheScreen();
 
 private:
     Program *program = nullptr;
@@ -263,6 +266,37 @@ void TestLayout::flagIcon()
                 QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3").arg(x).arg(y).arg(actual.name(QColor::HexArgb))));
         }
     }
+}
+
+void TestLayout::windowsOnTheScreen_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QRect>("twips");
+    QTest::newRow("Form1") << "Form1" << QRect(4620, 2520, 3585, 5475);
+    QTest::newRow("Form2") << "Form2" << QRect(45, 555, 8325, 1485);
+    QTest::newRow("frmAbout") << "frmAbout" << QRect(3450, 2730, 5730, 3555);
+}
+
+void TestLayout::windowsOnTheScreen()
+{
+    QFETCH(QString, window);
+    QFETCH(QRect, twips);
+    QWidget *form = openedWindow(*program, window);
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+
+    // The client area where the X server has it, in the screen's pixels: the
+    // design's place and size at the screen's scale, each edge within the
+    // pixel that a fractional scale rounds to.
+    const QRect onScreen = serverGeometry(form);
+    const QRectF design = designPixels(twips);
+    const QRectF expected(design.topLeft() * expectedScale(), design.size() * expectedScale());
+    const auto near = [](qreal a, qreal b) { return qAbs(a - b) <= 1; };
+    QVERIFY2(near(onScreen.x(), expected.x()) && near(onScreen.y(), expected.y())
+                 && near(onScreen.width(), expected.width()) && near(onScreen.height(), expected.height()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 on the screen, the design %5,%6 %7x%8")
+                            .arg(onScreen.x()).arg(onScreen.y()).arg(onScreen.width()).arg(onScreen.height())
+                            .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())));
 }
 
 PROGRAM_TEST_MAIN(TestLayout)
