@@ -28,7 +28,7 @@ runs=${BENCH_RUNS:-31}
 steps=${KOLIKKOMAT_ENDURANCE_STEPS:-1000000}
 cycles=${KOLIKKOMAT_ENDURANCE_CYCLES:-10000}
 fuzz_seconds=${FUZZ_SECONDS:-600}
-main_title="Kolikkomat               ver 1.2"
+main_title=$(<resources/mainwindowtitle.txt)
 work=$(mktemp -d)
 # The raw figures of the last run stay here, one line per start-up or test.
 results="$build/bench-results"
@@ -63,6 +63,14 @@ highest() { sort -g | tail -1; }
 # The value of key=... in the lines of a file.
 field() { grep -o "$1=[0-9.]*" "$2" | cut -d= -f2; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf (b > 0 ? "%.3f" : "n/a"), a / b }'; }
+# A million random amounts from a seed, whole and with cents or more
+# decimals, with a decimal comma.
+amounts() {
+    awk -v seed="$1" 'BEGIN { srand(seed); for (i = 0; i < 1000000; i++) { r = rand()
+        if (r < 0.3) printf "%d\n", int(rand() * 100000)
+        else if (r < 0.8) printf "%d,%02d\n", int(rand() * 100000), int(rand() * 100)
+        else printf "%d,%d\n", int(rand() * 1000), int(rand() * 1000000) } }'
+}
 summary=()
 row() { summary+=("$(printf '| %s | %s | %s |' "$@")"); }
 
@@ -148,13 +156,9 @@ if wants keypress; then
 fi
 
 if wants convert; then
-    # A million random amounts, whole and with cents or more decimals, written
-    # with a comma for Kolikkomat (its Finnish convention in the C locale) and
-    # with a point for awk; both read the same file and write to a file.
-    awk 'BEGIN { srand(11); for (i = 0; i < 1000000; i++) { r = rand()
-        if (r < 0.3) printf "%d\n", int(rand() * 100000)
-        else if (r < 0.8) printf "%d,%02d\n", int(rand() * 100000), int(rand() * 100)
-        else printf "%d,%d\n", int(rand() * 1000), int(rand() * 1000000) } }' >"$work/amounts-comma"
+    # Written with a comma for Kolikkomat (its Finnish convention in the C
+    # locale) and with a point for awk; both read the same file and write to a file.
+    amounts 11 >"$work/amounts-comma"
     tr ',' '.' <"$work/amounts-comma" >"$work/amounts-point"
     head -n 100000 "$work/amounts-comma" >"$work/amounts-100k"
     for _ in $(seq 10); do cat "$work/amounts-comma"; done >"$work/amounts-10m"
@@ -220,10 +224,7 @@ if wants moneyvalue; then
 
     # A million amounts through the money value and through the fixed rate,
     # alternately, each first in every other round.
-    awk 'BEGIN { srand(17); for (i = 0; i < 1000000; i++) { r = rand()
-        if (r < 0.3) printf "%d\n", int(rand() * 100000)
-        else if (r < 0.8) printf "%d,%02d\n", int(rand() * 100000), int(rand() * 100)
-        else printf "%d,%d\n", int(rand() * 1000), int(rand() * 1000000) } }' >"$work/mv-amounts"
+    amounts 17 >"$work/mv-amounts"
     took_ms() { local start; start=$(date +%s%N); LC_ALL=C "$build/bin/kolikkomat" "$@" <"$work/mv-amounts" >/dev/null; echo $((($(date +%s%N) - start) / 1000000)); }
     for i in $(seq "${CONVERT_RUNS:-5}"); do
         if [ $((i % 2)) -eq 1 ]; then

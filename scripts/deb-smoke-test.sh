@@ -7,7 +7,7 @@
 # Usage: scripts/deb-smoke-test.sh
 set -euo pipefail
 
-title='Kolikkomat               ver 1.2'
+title=$(<"$(dirname "$(realpath "$0")")/../resources/mainwindowtitle.txt")
 program=/usr/bin/kolikkomat
 
 source "$(dirname "$(realpath "$0")")/lopeta.sh"

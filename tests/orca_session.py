@@ -1,19 +1,21 @@
 #!/usr/bin/python3
 """Runs the Orca screen reader against the program and checks what it speaks.
 
-Everything runs privately: an Xvfb server, a D-Bus session bus with the
+Everything runs privately, in a process namespace of its own under a D-Bus
+session bus of its own (unshare, dbus-run-session): an Xvfb server, the
 accessibility bus, a PulseAudio server with a null sink, speech-dispatcher with
-a voice that answers at once, and Orca, with a fresh home; the program's
-accessibility bridge connects as Orca switches accessibility on. The program is driven with real key events
-(xdotool), the actions of its controls are invoked by a real AT-SPI client
-(pyatspi, in a child process), and what Orca speaks is read from its debug
-log. Every process started, and whatever they leave behind, is ended by its
-process id at the end.
+a voice that answers at once, and Orca as installed, with a fresh home and its
+settings in a folder given with --user-prefs. The namespace holds no other
+Orca for Orca's launcher to refuse or replace, and everything in it ends when
+the session ends, also when it is killed. The program's accessibility bridge
+connects as Orca switches accessibility on. The program is driven with real
+key events (xdotool), the actions of its controls are invoked by a real AT-SPI
+client (pyatspi, in a child process), and what Orca speaks is read from its
+debug log.
 
     orca_session.py BUILD_DIR PROGRAM              checks, exit status 0 or 1
     orca_session.py --transcript BUILD_DIR PROGRAM only prints what Orca says
 """
-import ctypes
 import json
 import os
 import re
@@ -24,6 +26,10 @@ import subprocess
 import sys
 import tempfile
 import time
+
+# No compiled helper left in the source tree.
+sys.dont_write_bytecode = True
+from atspi_helper import waitFor
 
 # Each line: the text, then the voice used, which may be a list.
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?:\[?\{.*\}\]?)?$", re.M)
@@ -67,6 +73,8 @@ class Session:
             "LC_ALL": "C.UTF-8",
             "GSETTINGS_BACKEND": "memory",
             "TMPDIR": workdir,
+            # The bus of dbus-run-session.
+            "DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"],
         }
         for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
             if name in os.environ:
@@ -76,9 +84,8 @@ class Session:
 
     def spawn(self, name, args, env=None, **kwargs):
         out = open(os.path.join(self.dir, name + ".out"), "wb")
-        # Ended with this process even when it is killed outright.
         process = subprocess.Popen(args, env=env or self.env, stdin=subprocess.DEVNULL, stdout=out,
-                                   stderr=subprocess.STDOUT, preexec_fn=endWithParent, **kwargs)
+                                   stderr=subprocess.STDOUT, **kwargs)
         self.started.append((name, process))
         return process
 
@@ -102,14 +109,6 @@ class Session:
         os.close(writer)
         return self.readFd(reader, timeout)
 
-    def waitFor(self, what, condition, timeout=30, interval=0.1):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if condition():
-                return
-            time.sleep(interval)
-        raise RuntimeError("timed out waiting for " + what)
-
     def succeeds(self, args):
         return subprocess.run(args, env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL).returncode == 0
@@ -118,21 +117,23 @@ class Session:
         display = self.startWithAnswer("xvfb", ["Xvfb", "-displayfd", "FD", "-screen", "0", "1280x1024x24",
                                                 "-nolisten", "tcp"])
         self.env["DISPLAY"] = ":" + display
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.startWithAnswer(
-            "dbus", ["dbus-daemon", "--session", "--nofork", "--print-address=FD"])
-        self.spawn("atspi", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        self.waitFor("the accessibility bus", lambda: self.succeeds(
+        # The session bus starts the accessibility bus when first asked, and
+        # that bus the registry, which clicks the mouse for Orca: both need
+        # this display.
+        subprocess.run(["dbus-update-activation-environment", "--all"], env=self.env, stdin=subprocess.DEVNULL,
+                       check=True)
+        waitFor("the accessibility bus", lambda: self.succeeds(
             ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-             "org.a11y.Bus.GetAddress"]), interval=0.2)
+             "org.a11y.Bus.GetAddress"]), timeout=30, interval=0.2)
         self.spawn("pulseaudio", ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
                                   "--load=module-null-sink", "--load=module-native-protocol-unix",
                                   "--log-target=stderr"])
         pulseSocket = os.path.join(self.env["XDG_RUNTIME_DIR"], "pulse", "native")
-        self.waitFor("PulseAudio", lambda: os.path.exists(pulseSocket))
+        waitFor("PulseAudio", lambda: os.path.exists(pulseSocket), timeout=30)
         speechSocket = os.path.join(self.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
         self.spawn("speechd", ["speech-dispatcher", "-s", "-t", "0", "-c", "unix_socket", "-S", speechSocket,
                                "-L", self.dir, "-C", self.speechConfiguration()])
-        self.waitFor("speech-dispatcher", lambda: os.path.exists(speechSocket))
+        waitFor("speech-dispatcher", lambda: os.path.exists(speechSocket), timeout=30)
         self.env["SPEECHD_ADDRESS"] = "unix_socket:" + speechSocket
         self.startOrca()
 
@@ -152,35 +153,25 @@ class Session:
         return directory
 
     def startOrca(self):
-        settings = os.path.join(self.env["XDG_DATA_HOME"], "orca")
+        settings = os.path.join(self.dir, "orca-settings")
         os.makedirs(settings)
         quiet = {"enableKeyEcho": False, "enableEchoByCharacter": False, "enableEchoByWord": False,
                  "enableSound": False}
         with open(os.path.join(settings, "user-settings.conf"), "w") as conf:
             json.dump({"general": dict(quiet), "profiles": {"default": dict(quiet, profile=["Default", "default"])},
                        "pronunciations": {}, "keybindings": {}}, conf)
+        # Orca writes its debug log through a buffer: each line is read as it
+        # is spoken.
         with open(os.path.join(settings, "orca-customizations.py"), "w") as custom:
             custom.write("import orca.debug\norca.debug.debugFile.reconfigure(line_buffering=True)\n")
-        # Orca's launcher refuses to start, or with --replace kills, every other
-        # Orca of this user, even one on another display: this one is private,
-        # so the launcher runs with that look-up emptied.
-        launcher = ("import sys\n"
-                    "source = open('/usr/bin/orca').read()\n"
-                    "names = {'__name__': 'orca_launcher', '__file__': '/usr/bin/orca'}\n"
-                    "exec(compile(source, '/usr/bin/orca', 'exec'), names)\n"
-                    "names['otherOrcas'] = lambda: []\n"
-                    "sys.argv = ['orca', '--debug-file', sys.argv[1]]\n"
-                    "sys.exit(names['main']())\n")
-        self.orca = self.spawn("orca", [SYSTEM_PYTHON, "-c", launcher, self.logPath])
-        self.waitFor("Orca", lambda: "ORCA: Starting ATSPI registry" in self.readLog(), timeout=60)
+        self.orca = self.spawn("orca", ["/usr/bin/orca", "--user-prefs", settings, "--debug-file", self.logPath])
+        waitFor("Orca", lambda: "ORCA: Starting ATSPI registry" in self.readLog(), timeout=60)
 
     def launch(self, program):
         env = dict(self.env, QT_QPA_PLATFORM="xcb")
         self.program = self.spawn("program", [program], env=env)
 
     def stop(self):
-        # Orphans of the daemons come to this process (a subreaper), so each
-        # one is found and ended by its id, the programs started here first.
         for _, process in reversed(self.started):
             if process.poll() is None:
                 process.terminate()
@@ -191,18 +182,14 @@ class Session:
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
-        for attempt in range(50):
-            left = descendants()
-            if not left:
-                break
-            for pid in left:
-                try:
-                    os.kill(pid, signal.SIGTERM if attempt < 20 else signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
-            reapChildren()
-            time.sleep(0.1)
-        reapChildren()
+        # What the servers started in turn (the accessibility registry and
+        # its bus, speech modules) is asked to end as well; whatever is left
+        # ends with the namespace.
+        for pid in othersInNamespace():
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
 
     # Speech
 
@@ -225,8 +212,10 @@ class Session:
 
     def listen(self, quiet=1.0, timeout=4.0, until=None):
         """What Orca speaks from now: until it has been quiet for a while after
-        speaking, or until something matching `until` is spoken, or the time
-        is up."""
+        speaking, and has said something matching `until` where that is given,
+        or until the time is up. On a busy machine Orca may speak seconds
+        late: waiting for what it must say keeps that from being heard as
+        the next step's."""
         heard = []
         start = time.monotonic()
         last = start
@@ -236,10 +225,8 @@ class Session:
             if words:
                 heard += words
                 last = now
-            if until and any(until(text) for text in heard):
-                heard += self.settle(0.3)
-                return heard
-            if heard and now - last >= quiet or now - start >= timeout:
+            done = heard and now - last >= quiet and (until is None or any(until(text) for text in heard))
+            if done or now - start >= timeout:
                 return heard
             time.sleep(0.05)
 
@@ -264,39 +251,29 @@ class Session:
         return json.loads(result.stdout)
 
 
-def endWithParent():
-    ctypes.CDLL(None).prctl(1, signal.SIGTERM, 0, 0, 0)  # PR_SET_PDEATHSIG
+NAMESPACE_MARK = "KOLIKKOMAT_ORCA_NAMESPACE"
 
 
-def descendants():
-    me = os.getpid()
-    parents = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open("/proc/%s/stat" % entry) as stat:
-                    fields = stat.read().rsplit(")", 1)[1].split()
-                parents[int(entry)] = int(fields[1])
-            except (OSError, IndexError, ValueError):
-                pass
-    found = []
-    frontier = [me]
-    while frontier:
-        parent = frontier.pop()
-        children = [pid for pid, ppid in parents.items() if ppid == parent]
-        found += children
-        frontier += children
-    return found
+def enterNamespace():
+    """Runs this script again in a process namespace of its own, under
+    dbus-run-session as the namespace's first process: unshare kills that one
+    when it is killed itself, and the kernel then every other process of the
+    namespace."""
+    # Without root, a user namespace in which this user is root.
+    user = [] if os.geteuid() == 0 else ["--user", "--map-root-user"]
+    env = dict(os.environ, **{NAMESPACE_MARK: "1"})
+    env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+    os.execvpe("unshare", ["unshare"] + user + ["--pid", "--fork", "--mount-proc", "--kill-child", "--",
+                                                "dbus-run-session", "--", SYSTEM_PYTHON, os.path.abspath(__file__)]
+               + sys.argv[1:], env)
 
 
-def reapChildren():
-    while True:
-        try:
-            pid, _ = os.waitpid(-1, os.WNOHANG)
-        except ChildProcessError:
-            return
-        if pid == 0:
-            return
+def othersInNamespace():
+    """The processes of this namespace other than its first one (the session
+    bus's runner) and this script; none outside the namespace."""
+    if os.environ.get(NAMESPACE_MARK) != "1" or os.getppid() != 1:
+        return []
+    return [int(entry) for entry in os.listdir("/proc") if entry.isdigit() and int(entry) not in (1, os.getpid())]
 
 
 # The AT-SPI client, in a process of its own.
@@ -304,38 +281,23 @@ def reapChildren():
 def runClient(arguments):
     import pyatspi
 
-    def application():
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == "Kolikkomat":
-                return app
-        raise RuntimeError("the program is not on the accessibility bus")
+    from atspi_helper import actionNames, application, doAction, find, has, showingWindows
 
-    def find(role, name):
-        return pyatspi.findDescendant(application(), lambda x: x is not None and x.getRoleName() == role
-                                      and x.name == name)
-
-    def windows():
-        return [(w.getRoleName(), w.name) for w in application() if w is not None
-                and w.getState().contains(pyatspi.STATE_SHOWING)]
-
+    app = application(timeout=10)
     command = arguments[0]
     report = {}
     if command == "action":
         role, name, action = arguments[1:4]
-        control = find(role, name)
-        actions = control.queryAction() if control else None
-        names = [actions.getName(i) for i in range(actions.nActions)] if actions else []
-        report["actions"] = names
-        # Qt names its actions "Press", "Toggle"; other toolkits "press", "toggle".
-        lowered = [n.lower() for n in names]
-        if action in lowered:
-            actions.doAction(lowered.index(action))
+        control = find(app, name=name, role=role)
+        report["actions"] = actionNames(control) if control else []
+        if control:
+            doAction(control, action)
     elif command == "state":
-        report["windows"] = windows()
-        display = pyatspi.findDescendant(application(), lambda x: x is not None and x.description == "Näyttö")
+        report["windows"] = showingWindows(app)
+        display = find(app, description="Näyttö")
         report["display"] = display.name if display else None
-        check = find("check box", "Lisänäyttö")
-        report["Lisänäyttö checked"] = check.getState().contains(pyatspi.STATE_CHECKED) if check else None
+        check = find(app, name="Lisänäyttö", role="check box")
+        report["Lisänäyttö checked"] = has(check, pyatspi.STATE_CHECKED) if check else None
     print(json.dumps(report))
 
 
@@ -351,13 +313,13 @@ def scenario(session, program):
 
     session.newSpeech()
     session.launch(program)
-    record("start", session.listen(quiet=2.0, timeout=30))
+    record("start", session.listen(quiet=2.0, timeout=30, until=lambda t: names(t, TAB_ORDER[0])))
 
     position = 0
     for name in TAB_ROUND:
         session.key("Tab")
         position = (position + 1) % len(TAB_ORDER)
-        record("Tab to %s" % name, session.listen(quiet=0.7, timeout=3, until=lambda t, n=name: names(t, n)))
+        record("Tab to %s" % name, session.listen(quiet=0.7, timeout=10, until=lambda t, n=name: names(t, n)))
 
     def tabTo(name):
         nonlocal position
@@ -365,51 +327,56 @@ def scenario(session, program):
         for _ in range(steps):
             session.key("Tab")
         position = TAB_ORDER.index(name)
-        session.listen(quiet=0.7, timeout=3)
+        if steps:
+            session.listen(quiet=0.7, timeout=10, until=lambda t: names(t, name))
+
+    def shows(figure):
+        return lambda text: text.endswith(" %s." % figure)
 
     typed = []
-    for name in ("1", "0"):
+    for name, figure in (("1", "1"), ("0", "10")):
         tabTo(name)
         session.key("space")
-        typed += session.listen(quiet=0.8, timeout=3)
+        typed += session.listen(quiet=0.8, timeout=10, until=shows(figure))
     session.key("space")
-    typed += session.listen(quiet=0.8, timeout=3)
+    typed += session.listen(quiet=0.8, timeout=10, until=shows("100"))
     record("keys 1 0 0 (Space on each)", typed)
     tabTo("Muuta euroiksi")
     session.key("space")
-    record("convert", session.listen(quiet=1.0, timeout=5, until=lambda t: RESULT in t))
+    record("convert", session.listen(quiet=1.0, timeout=10, until=lambda t: RESULT in t))
 
     session.key("Insert+KP_Enter")
-    record("title (Insert+KP_Enter)", session.listen(quiet=1.0, timeout=4))
+    record("title (Insert+KP_Enter)", session.listen(quiet=1.0, timeout=10, until=lambda t: "Kolikkomat" in t))
 
     tabTo("Tietoja")
     session.key("space")
-    record("Space on Tietoja", session.listen(quiet=1.5, timeout=8))
+    record("Space on Tietoja", session.listen(quiet=1.5, timeout=10, until=lambda t: names(t, "OK")))
     session.key("Tab")
-    record("Tab in the About window", session.listen(quiet=1.0, timeout=4))
+    record("Tab in the About window",
+           session.listen(quiet=1.0, timeout=10, until=lambda t: names(t, "Tietoja muunnoksesta")))
     session.key("Tab")
     record("Tab into the scrolling line, 4 s", session.settle(4.0))
     session.key("Insert+KP_Enter")
-    record("title in the About window", session.listen(quiet=1.0, timeout=4))
+    record("title in the About window", session.listen(quiet=1.0, timeout=10, until=lambda t: "Tietoja" in t))
     session.key("Escape")
-    record("Escape", session.listen(quiet=1.0, timeout=4))
+    record("Escape", session.listen(quiet=1.0, timeout=10, until=lambda t: names(t, "Muuta euroiksi")))
     position = TAB_ORDER.index("Muuta euroiksi")
 
     # Orca's own left click (KP_Divide) clicks the focused control with the mouse.
     tabTo("Tyhjennä")
     session.key("KP_Divide")
-    record("Orca's left click on Tyhjennä", session.listen(quiet=1.0, timeout=4))
+    record("Orca's left click on Tyhjennä", session.listen(quiet=1.0, timeout=10, until=lambda t: "tyhjä" in t))
     results = {"left click": session.client("state")}
     log("    state: %s" % json.dumps(results["left click"], ensure_ascii=False))
     tabTo("5")
     session.key("space")
-    session.listen(quiet=0.8, timeout=3)
+    session.listen(quiet=0.8, timeout=10, until=shows("5"))
 
-    def action(role, name, verb):
+    def action(role, name, verb, until=None):
         before = session.client("state")
         report = session.client("action", role, name, verb)
         log("%s %s: actions %s" % (verb, name, ", ".join(report["actions"]) or "none: no such control"))
-        record("%s %s" % (verb, name), session.listen(quiet=1.0, timeout=4))
+        record("%s %s" % (verb, name), session.listen(quiet=1.0, timeout=10 if until else 4, until=until))
         # The program as the client then finds it, once it has changed.
         deadline = time.monotonic() + 5
         state = session.client("state")
@@ -419,7 +386,7 @@ def scenario(session, program):
         log("    state: %s" % json.dumps(state, ensure_ascii=False))
         return state
 
-    results["Tyhjennä"] = action("push button", "Tyhjennä", "press")
+    results["Tyhjennä"] = action("push button", "Tyhjennä", "press", until=lambda t: "tyhjä" in t)
     results["Lisänäyttö"] = action("check box", "Lisänäyttö", "toggle")
     results["Poista"] = action("push button", "Poista", "press")
     results["Tietoja"] = action("check box", "Tietoja", "toggle")
@@ -468,8 +435,8 @@ def main():
         log(__doc__)
         return 2
     buildDir, program = arguments
-    # Orphans of the servers are handed to this process, to be ended here.
-    ctypes.CDLL(None).prctl(36, 1, 0, 0, 0)  # PR_SET_CHILD_SUBREAPER
+    if os.environ.get(NAMESPACE_MARK) != "1":
+        enterNamespace()
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     workdir = tempfile.mkdtemp(prefix="orca_session.", dir=buildDir)
     session = Session(workdir)

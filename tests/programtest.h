@@ -28,6 +28,46 @@ inline bool startAndWaitActive(Program &program)
     Program name(finnishLocale());                                                                                     \
     QVERIFY(startAndWaitActive(name))
 
+inline void click(QWidget *control, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTest::mouseClick(control, button, {}, control->rect().center());
+}
+
+// One of the program's windows by its object name, opened as the user opens
+// it where it is not shown: Form2 by Lisänäyttö and frmAbout by Tietoja on the
+// shown main window. Form2 may be loaded and hidden already: a key writes to
+// its display. Null for any other name, or where the click opened nothing.
+inline QWidget *openedWindow(Program &program, const QString &name)
+{
+    Form1 *form1 = program.form1();
+    if (name == QLatin1String("Form1"))
+        return form1;
+    if (name == QLatin1String("Form2")) {
+        if (!program.loadedForm2() || !program.loadedForm2()->isVisible())
+            click(form1->Check1);
+        return program.loadedForm2();
+    }
+    if (name == QLatin1String("frmAbout")) {
+        if (!program.loadedAbout() || !program.loadedAbout()->isVisible())
+            click(form1->Check2);
+        return program.loadedAbout();
+    }
+    return nullptr;
+}
+
+// A rectangle of the design, in twips, as logical pixels: 15 twips to one.
+// The design puts everything on whole pixels, so nothing is rounded here.
+inline QRectF designPixels(const QRect &twips)
+{
+    return {twips.x() / 15.0, twips.y() / 15.0, twips.width() / 15.0, twips.height() / 15.0};
+}
+
+// Where a control is laid out in its window, in logical pixels.
+inline QRectF laidOutInWindow(const QWidget *control)
+{
+    return QRectF(QRect(control->mapTo(control->window(), QPoint()), control->size()));
+}
+
 // The text a control shows: its caption, or what its text box holds; empty
 // for a control that shows none.
 inline QString shownText(const QWidget *control)
@@ -41,11 +81,6 @@ inline QString shownText(const QWidget *control)
     if (const auto *text = qobject_cast<const QPlainTextEdit *>(control))
         return text->toPlainText();
     return {};
-}
-
-inline void click(QWidget *control, Qt::MouseButton button = Qt::LeftButton)
-{
-    QTest::mouseClick(control, button, {}, control->rect().center());
 }
 
 // Every way a mouse-up reaches a control: each button, and a press on it

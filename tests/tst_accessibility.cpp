@@ -97,14 +97,13 @@ void pressSpace(QWidget *control)
     QTest::keyClick(control, Qt::Key_Space);
 }
 
+// A control by its window and name ("Form2/Command1"), or the window alone,
+// the window opened as the user opens it.
 QWidget *controlOf(Program &program, const QString &path)
 {
-    const QString window = path.section(QLatin1Char('/'), 0, 0);
-    QWidget *form = window == QLatin1String("Form1")   ? static_cast<QWidget *>(program.form1())
-                    : window == QLatin1String("Form2") ? static_cast<QWidget *>(program.form2())
-                                                       : static_cast<QWidget *>(program.about());
+    QWidget *form = openedWindow(program, path.section(QLatin1Char('/'), 0, 0));
     const QString name = path.section(QLatin1Char('/'), 1);
-    return name.isEmpty() ? form : form->findChild<QWidget *>(name);
+    return !form || name.isEmpty() ? form : form->findChild<QWidget *>(name);
 }
 }
 
@@ -140,10 +139,8 @@ void TestAccessibility::everyControlHasAName()
 {
     QFETCH(QString, window);
     START_PROGRAM(program);
-    QWidget *form = window == QLatin1String("Form1")   ? static_cast<QWidget *>(program.form1())
-                    : window == QLatin1String("Form2") ? static_cast<QWidget *>(program.form2())
-                                                       : static_cast<QWidget *>(program.about());
-    form->show();
+    QWidget *form = openedWindow(program, window);
+    QVERIFY(form);
     QVERIFY(QTest::qWaitForWindowExposed(form));
 
     const QList<Control> controls = controlsOf(form);
@@ -219,8 +216,7 @@ void TestAccessibility::roles()
 {
     QFETCH(QString, control);
     QFETCH(QAccessible::Role, role);
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     QAccessibleInterface *interface = accessible(controlOf(program, control));
     QVERIFY(interface);
     QCOMPARE(interface->role(), role);
@@ -243,20 +239,16 @@ void TestAccessibility::actionsDoWhatAClickDoes()
 {
     QFETCH(QString, control);
     QFETCH(QString, action);
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     UrlCatcher browser;
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "openUrl");
     click(form1->Command7);
-    if (control.startsWith(QLatin1String("Form2"))) {
-        click(form1->Check1);
-        QTRY_VERIFY(program.form2()->isVisible());
-    }
-    if (control.startsWith(QLatin1String("frmAbout")))
-        program.show(program.about());
+    QWidget *target = controlOf(program, control);
+    QVERIFY(target);
+    QTRY_VERIFY(target->isVisible());
 
-    QAccessibleInterface *interface = accessible(controlOf(program, control));
+    QAccessibleInterface *interface = accessible(target);
     QAccessibleActionInterface *actions = interface->actionInterface();
     QVERIFY(actions);
     QVERIFY(actions->actionNames().contains(action));
@@ -283,8 +275,7 @@ void TestAccessibility::actionsDoWhatAClickDoes()
 
 void TestAccessibility::keysStillDoWhatTheyDid()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     ScreenReader reader;
     click(form1->Command7);
@@ -300,8 +291,7 @@ void TestAccessibility::keysStillDoWhatTheyDid()
 
 void TestAccessibility::newDisplayIsAnnouncedOnce()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     ScreenReader reader;
     for (QPushButton *key : {form1->Command1, form1->Command10, form1->Command10, form1->Command14})
@@ -325,8 +315,7 @@ void TestAccessibility::newDisplayIsAnnouncedOnce()
 
 void TestAccessibility::nothingIsAnnouncedWithoutAScreenReader()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     click(form1->Command7);
     click(form1->Command14);
@@ -336,8 +325,7 @@ void TestAccessibility::nothingIsAnnouncedWithoutAScreenReader()
 
 void TestAccessibility::tickerHoldsStillForAScreenReader()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     frmAbout *about = program.about();
     program.show(about);
     QVERIFY(QTest::qWaitForWindowActive(about));
@@ -372,8 +360,7 @@ void TestAccessibility::tickerHoldsStillForAScreenReader()
 
 void TestAccessibility::tabSelectsTheLineWithoutAScreenReader()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     frmAbout *about = program.about();
     program.show(about);
     QVERIFY(QTest::qWaitForWindowActive(about));

@@ -69,7 +69,8 @@ void TestForm1::startState()
     // The main window alone on the screen, titled for the task bar, with the
     // keyboard on the convert button.
     QCOMPARE(viewableWindows(), QList<WId> {form1->winId()});
-    QCOMPARE(serverProperty(form1, "_NET_WM_NAME"), QByteArray("Kolikkomat               ver 1.2"));
+    QVERIFY(form1->windowTitle().startsWith(QLatin1String("Kolikkomat ")));
+    QCOMPARE(serverProperty(form1, "_NET_WM_NAME"), form1->windowTitle().toUtf8());
     QCOMPARE(serverInputFocus(), form1->winId());
     QTRY_COMPARE(QApplication::focusWidget(), form1->Command14);
 

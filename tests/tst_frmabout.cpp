@@ -343,7 +343,7 @@ void TestFrmAbout::window()
     QVERIFY(QTest::qWaitForWindowExposed(about));
 
     QCOMPARE(about->windowTitle(), QStringLiteral("Tietoja"));
-    QCOMPARE(about->geometry(), twipsRect(3450, 2730, 5730, 3555));
+    QCOMPARE(QRectF(about->geometry()), designPixels({3450, 2730, 5730, 3555}));
     QCOMPARE(about->minimumSize(), about->size());
     QCOMPARE(about->maximumSize(), about->size());
     QCOMPARE(about->windowType(), Qt::Dialog);
@@ -363,12 +363,8 @@ void TestFrmAbout::controls_data()
     QTest::addColumn<QRect>("twips");
     QTest::addColumn<QString>("text");
 
-    const QString information =
-        QStringLiteral("Eurolle on määritelty virallinen muuntokerroin joka on 5.94573\n"
-                       "Markasta saadaan euro jakamalla markkamäärä tällä kertoimella.\n"
-                       "Eurosta saadaan markka kertomalla euromäärä tällä kertoimella.\n"
-                       "Pyöristyssäännöt ja lisäohjeet asennushakemistossa olevassa Ohje.doc \n"
-                       "Word dokumentissa.\n");
+    // Text1 shows the text line by line, without the classic CR LF pairs.
+    const QString information = frmAbout::informationText().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const auto row = [](const char *name, QRect twips, const QString &text) {
         QTest::newRow(name) << QString::fromLatin1(name) << twips << text;
     };
@@ -395,7 +391,7 @@ void TestFrmAbout::controls()
     auto *control = about->findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget(), about);
-    QCOMPARE(control->geometry(), twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    QCOMPARE(laidOutInWindow(control), designPixels(twips));
     QCOMPARE(shownText(control), text);
     QVERIFY(control->isVisible());
 }

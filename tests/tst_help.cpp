@@ -52,30 +52,23 @@ void TestHelp::cleanup()
 void TestHelp::f1OpensTheHelp_data()
 {
     QTest::addColumn<QString>("window");
-    QTest::newRow("Form1, convert button focused") << "Form1";
-    QTest::newRow("Form2, Poista focused, which takes every key") << "Form2";
-    QTest::newRow("frmAbout, typing in Text1") << "frmAbout";
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("Form1, convert button focused") << "Form1" << "Command14";
+    QTest::newRow("Form2, Poista focused, which takes every key") << "Form2" << "Command1";
+    QTest::newRow("frmAbout, typing in Text1") << "frmAbout" << "Text1";
 }
 
 void TestHelp::f1OpensTheHelp()
 {
     QFETCH(QString, window);
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    QFETCH(QString, focused);
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     click(form1->Command7);
-    QWidget *target = form1;
-    QWidget *focus = form1->Command14;
-    if (window == QLatin1String("Form2")) {
-        click(form1->Check1);
-        target = program.loadedForm2();
-        focus = program.loadedForm2()->Command1;
-    } else if (window == QLatin1String("frmAbout")) {
-        click(form1->Check2);
-        target = program.loadedAbout();
-        focus = program.loadedAbout()->Text1;
-    }
+    QWidget *target = openedWindow(program, window);
     QVERIFY(target && target->isVisible());
+    auto *focus = target->findChild<QWidget *>(focused);
+    QVERIFY(focus);
     target->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(target));
     focus->setFocus();
@@ -96,8 +89,7 @@ void TestHelp::f1OpensTheHelp()
 
 void TestHelp::noOtherKeyOpensIt()
 {
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     click(form1->Command15);
 
@@ -118,8 +110,7 @@ void TestHelp::f1SaysWhenNothingOpensTheHelp()
     // desktop with nothing registered for web pages.
     QObject deaf;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &deaf, "openUrl");
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
+    START_PROGRAM(program);
     Form1 *form1 = program.form1();
     click(form1->Command7);
 

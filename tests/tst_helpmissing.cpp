@@ -48,17 +48,8 @@ void TestHelpMissing::f1SaysTheHelpIsMissing()
 {
     QFETCH(QString, window);
     QVERIFY2(!QFileInfo::exists(helpFilePath()), qPrintable(helpFilePath()));
-    Program program(finnishLocale());
-    QVERIFY(startAndWaitActive(program));
-    Form1 *form1 = program.form1();
-    QWidget *target = form1;
-    if (window == QLatin1String("Form2")) {
-        click(form1->Check1);
-        target = program.loadedForm2();
-    } else if (window == QLatin1String("frmAbout")) {
-        click(form1->Check2);
-        target = program.loadedAbout();
-    }
+    START_PROGRAM(program);
+    QWidget *target = openedWindow(program, window);
     QVERIFY(target && target->isVisible());
     target->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(target));

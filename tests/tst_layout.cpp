@@ -1,5 +1,5 @@
 #include "programtest.h"
-#include "windows/twips.h"
+#include "xserver.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -49,6 +49,8 @@ private slots:
     void aboutTextShowsEveryLine();
     void flagIcon_data();
     void flagIcon();
+    void windowsOnTheScreen_data();
+    void windowsOnTheScreen();
 
 private:
     Program *program = nullptr;
@@ -71,7 +73,7 @@ void TestLayout::cleanupTestCase()
 void TestLayout::mainWindow()
 {
     Form1 *form1 = program->form1();
-    QCOMPARE(form1->geometry(), twipsRect(4620, 2520, 3585, 5475));
+    QCOMPARE(QRectF(form1->geometry()), designPixels({4620, 2520, 3585, 5475}));
     QCOMPARE(form1->minimumSize(), form1->maximumSize());
     QVERIFY(form1->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(!(form1->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -91,17 +93,19 @@ void TestLayout::form1Controls_data()
     QTest::addColumn<double>("points");
     QTest::addColumn<bool>("bold");
 
+    // The design's form: a control in a frame is placed relative to the frame.
+    const QPoint frame2(240, 840), frame1(240, 1920);
     const auto row = [](const char *name, const char *container, QRect twips, const QString &caption,
                         double points = 8.25, bool bold = false) {
         QTest::newRow(name) << QString::fromLatin1(container) << twips << caption << points << bold;
     };
     row("Label1", "Form1", {120, 120, 3375, 615}, QString(), 9.75);
-    row("Frame2", "Form1", {240, 840, 3135, 975}, QString());
+    row("Frame2", "Form1", {frame2, QSize(3135, 975)}, QString());
     row("Option2", "Form1", {360, 1080, 1575, 255}, "Markat / Euroiksi");
     row("Option1", "Form1", {360, 1440, 1575, 195}, "Eurot / Markoiksi");
     row("Check1", "Form1", {2160, 1080, 1095, 255}, "Lisänäyttö");
-    row("Check2", "Frame2", {1920, 600, 1095, 255}, "Tietoja");
-    row("Frame1", "Form1", {240, 1920, 3135, 3375}, QString());
+    row("Check2", "Frame2", QRect(1920, 600, 1095, 255).translated(frame2), "Tietoja");
+    row("Frame1", "Form1", {frame1, QSize(3135, 3375)}, QString());
     row("Command7", "Form1", {600, 2160, 495, 495}, "7");
     row("Command8", "Form1", {1200, 2160, 495, 495}, "8");
     row("Command9", "Form1", {1800, 2160, 495, 495}, "9");
@@ -116,8 +120,8 @@ void TestLayout::form1Controls_data()
     row("Command12", "Form1", {2400, 3360, 615, 495}, "000");
     row("Command13", "Form1", {600, 3960, 495, 495}, ".", 8.25, true);
     row("Command14", "Form1", {1200, 3960, 1815, 495}, "Muuta euroiksi");
-    row("Command15", "Frame1", {360, 2640, 1335, 495}, "Tyhjennä");
-    row("Command16", "Frame1", {1800, 2640, 975, 495}, "Lopeta");
+    row("Command15", "Frame1", QRect(360, 2640, 1335, 495).translated(frame1), "Tyhjennä");
+    row("Command16", "Frame1", QRect(1800, 2640, 975, 495).translated(frame1), "Lopeta");
 }
 
 void TestLayout::form1Controls()
@@ -131,7 +135,9 @@ void TestLayout::form1Controls()
     auto *control = program->form1()->findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget()->objectName(), container);
-    QCOMPARE(control->geometry(), twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    // Where it ends up in the window, its frame's place included.
+    QCOMPARE(laidOutInWindow(control), designPixels(twips));
+    QVERIFY(control->isVisible());
     QTEST(shownText(control), "caption");
     QCOMPARE(control->font().pointSizeF(), points);
     QCOMPARE(control->font().bold(), bold);
@@ -260,6 +266,37 @@ void TestLayout::flagIcon()
                 QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3").arg(x).arg(y).arg(actual.name(QColor::HexArgb))));
         }
     }
+}
+
+void TestLayout::windowsOnTheScreen_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QRect>("twips");
+    QTest::newRow("Form1") << "Form1" << QRect(4620, 2520, 3585, 5475);
+    QTest::newRow("Form2") << "Form2" << QRect(45, 555, 8325, 1485);
+    QTest::newRow("frmAbout") << "frmAbout" << QRect(3450, 2730, 5730, 3555);
+}
+
+void TestLayout::windowsOnTheScreen()
+{
+    QFETCH(QString, window);
+    QFETCH(QRect, twips);
+    QWidget *form = openedWindow(*program, window);
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+
+    // The client area where the X server has it, in the screen's pixels: the
+    // design's place and size at the screen's scale, each edge within the
+    // pixel that a fractional scale rounds to.
+    const QRect onScreen = serverGeometry(form);
+    const QRectF design = designPixels(twips);
+    const QRectF expected(design.topLeft() * expectedScale(), design.size() * expectedScale());
+    const auto near = [](qreal a, qreal b) { return qAbs(a - b) <= 1; };
+    QVERIFY2(near(onScreen.x(), expected.x()) && near(onScreen.y(), expected.y())
+                 && near(onScreen.width(), expected.width()) && near(onScreen.height(), expected.height()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 on the screen, the design %5,%6 %7x%8")
+                            .arg(onScreen.x()).arg(onScreen.y()).arg(onScreen.width()).arg(onScreen.height())
+                            .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())));
 }
 
 PROGRAM_TEST_MAIN(TestLayout)

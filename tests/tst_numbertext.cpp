@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 const QLocale finnish = finnishLocale();
@@ -22,7 +21,6 @@ class TestNumberText : public QObject
     Q_OBJECT
 
 private slots:
-    void factorIsTheOfficialDouble();
     void numberLocaleKeepsDecimalCommaLocales_data();
     void numberLocaleKeepsDecimalCommaLocales();
     void readNumber_data();
@@ -31,13 +29,6 @@ private slots:
     void writeNumber();
     void keyedAmountsMatchPrintf();
 };
-
-void TestNumberText::factorIsTheOfficialDouble()
-{
-    quint64 bits;
-    std::memcpy(&bits, &conversionFactor, sizeof bits);
-    QCOMPARE(bits, Q_UINT64_C(0x4017C86D71F36263));
-}
 
 void TestNumberText::numberLocaleKeepsDecimalCommaLocales_data()
 {

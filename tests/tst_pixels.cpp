@@ -146,15 +146,8 @@ void TestPixels::firstFrame()
 {
     QFETCH(QString, window);
     FirstFrame frame(window);
-    Program program(finnishLocale());
-    program.start();
-    if (window == QLatin1String("Form2")) {
-        QVERIFY(QTest::qWaitForWindowActive(program.form1()));
-        click(program.form1()->Check1);
-    } else if (window == QLatin1String("frmAbout")) {
-        QVERIFY(QTest::qWaitForWindowActive(program.form1()));
-        click(program.form1()->Check2);
-    }
+    START_PROGRAM(program);
+    QVERIFY(openedWindow(program, window));
     QTRY_VERIFY(!frame.image.isNull());
 
     QCryptographicHash hash(QCryptographicHash::Sha256);

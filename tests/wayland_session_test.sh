@@ -9,7 +9,7 @@ set -euo pipefail
 [ -n "${KOLIKKOMAT_TRACE:-}" ] && set -x
 build=$(realpath "$1")
 program=$(realpath "$2")
-title='Kolikkomat               ver 1.2'
+title=$(<"$(dirname "$(realpath "$0")")/../resources/mainwindowtitle.txt")
 
 source "$(dirname "$(realpath "$0")")/../scripts/lopeta.sh"
 

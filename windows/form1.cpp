@@ -2,6 +2,7 @@
 
 #include "calculator/displayfigure.h"
 #include "windows/accessibility.h"
+#include "windows/buildsettings.h"
 #include "windows/fonts.h"
 #include "windows/form2.h"
 #include "windows/frmabout.h"
@@ -32,7 +33,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
 }
 
 Form1::Form1(Program &program)
-    : FormWindow(QStringLiteral("Kolikkomat               ver 1.2"), 4620, 2520, 3585, 5475,
+    : FormWindow(QStringLiteral(KOLIKKOMAT_MAIN_TITLE), 4620, 2520, 3585, 5475,
                  Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowSystemMenuHint),
       program(program),
       logic(*this, program.module1(), program.numberLocale())
