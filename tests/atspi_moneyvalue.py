@@ -31,7 +31,7 @@ while application is None and time.monotonic() < deadline:
 if application is None:
     sys.exit("FAIL: the window is not on the accessibility bus")
 
-for name, value in (("Minkä vuoden raha?", "1970"), ("Rahamäärä", "5"), ("Minkä vuoden rahaksi?", "2021")):
+for name, value in (("Minkä vuoden raha?", "1970"), ("Rahamäärä markkoina", "5"), ("Minkä vuoden rahaksi?", "2021")):
     find(application, name, deadline).queryEditableText().setTextContents(value)
 
 result = find(application, "Tulos", deadline)

@@ -7,8 +7,11 @@
 
 #include <functional>
 
+class Announcer;
 class QLabel;
 class QLineEdit;
+class QTimer;
+class ReadingField;
 class ResultField;
 class ValueChart;
 class YearField;
@@ -24,7 +27,7 @@ public:
     QLabel *unit;
     YearField *toYear;
     ResultField *result;
-    QLabel *details;
+    ReadingField *details;
     ValueChart *chart;
     QLabel *source;
     QLabel *table;
@@ -45,7 +48,16 @@ private:
     void createControls();
     void layOut();
     void answer();
+    void announceAnswer();
+    void refuseKey(const QString &typed);
 
     IndexChoice choice;
     QLocale locale;
+    Announcer *announcer;
+    // A screen reader hears the answer once the typing pauses, not at every key.
+    QTimer *answerPause;
+    // One refused key in a row is told, not each.
+    QTimer *refusalPause;
+    QString spokenSentence;
+    QString spokenUnit;
 };
