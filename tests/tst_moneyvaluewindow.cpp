@@ -594,6 +594,8 @@ void TestMoneyValueWindow::theAmountsMoneyIsSpokenWithIt()
     key(window, Qt::Key(step));
 
     QTEST(accessibleText(window->amount, QAccessible::Name), "name");
+    // Orca names a field by its caption.
+    QTEST(accessibleText(window->amountCaption, QAccessible::Name), "name");
     QTRY_COMPARE(reader.announcements.size(), 1);
     QTEST(reader.announcements.first(), "said");
 }

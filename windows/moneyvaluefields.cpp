@@ -13,19 +13,18 @@
 #include <cmath>
 
 namespace {
-// Qt's own interface of a line edit is not public: this one offers the year's
-// text to read and edit, and its value, as a spin box's.
-class YearAccessible final : public QAccessibleWidget,
-                             public QAccessibleTextInterface,
-                             public QAccessibleEditableTextInterface,
-                             public QAccessibleValueInterface {
+// A line's text to read and edit. Qt's own interface of a line edit is not
+// public, and Orca 43 read no text of it on the focus: only the caption.
+class LineAccessible : public QAccessibleWidget,
+                       public QAccessibleTextInterface,
+                       public QAccessibleEditableTextInterface {
 public:
-    explicit YearAccessible(YearField *field)
-        : QAccessibleWidget(field, QAccessible::SpinBox)
+    LineAccessible(QLineEdit *field, QAccessible::Role role)
+        : QAccessibleWidget(field, role)
     {
     }
 
-    YearField *field() const { return static_cast<YearField *>(widget()); }
+    QLineEdit *field() const { return static_cast<QLineEdit *>(widget()); }
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
@@ -34,8 +33,6 @@ public:
             return static_cast<QAccessibleTextInterface *>(this);
         case QAccessible::EditableTextInterface:
             return static_cast<QAccessibleEditableTextInterface *>(this);
-        case QAccessible::ValueInterface:
-            return static_cast<QAccessibleValueInterface *>(this);
         default:
             return QAccessibleWidget::interface_cast(type);
         }
@@ -101,6 +98,24 @@ public:
     void replaceText(int startOffset, int endOffset, const QString &text) override
     {
         field()->setText(field()->text().replace(startOffset, endOffset - startOffset, text));
+    }
+};
+
+// The year's value, as a spin box's, for a screen reader to speak as it steps.
+class YearAccessible final : public LineAccessible, public QAccessibleValueInterface {
+public:
+    explicit YearAccessible(YearField *field)
+        : LineAccessible(field, QAccessible::SpinBox)
+    {
+    }
+
+    YearField *field() const { return static_cast<YearField *>(widget()); }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return LineAccessible::interface_cast(type);
     }
 
     QVariant currentValue() const override
@@ -364,6 +379,8 @@ QAccessibleInterface *accessibleField(QWidget *widget)
 {
     if (auto *year = dynamic_cast<YearField *>(widget))
         return new YearAccessible(year);
+    if (auto *amount = dynamic_cast<AmountField *>(widget))
+        return new LineAccessible(amount, QAccessible::EditableText);
     if (auto *reading = dynamic_cast<ReadingField *>(widget))
         return new ParagraphsAccessible(reading);
     return nullptr;

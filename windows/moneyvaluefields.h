@@ -31,6 +31,13 @@ private:
     QList<int> years;
 };
 
+// The amount, as typed; a class of its own so that a screen reader is given
+// its text as the years' is.
+class AmountField final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+};
+
 // Read-only but selectable text, as tall as its text. A screen reader reads
 // it a paragraph at a time, not a wrapped line at a time: each paragraph is
 // one whole answer or one detail.

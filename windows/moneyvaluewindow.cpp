@@ -89,7 +89,8 @@ MoneyValueWindow::MoneyValueWindow(const IndexChoice &choice, const QLocale &loc
     refusalPause = new QTimer(this);
     refusalPause->setSingleShot(true);
     refusalPause->setInterval(1000);
-    for (QLineEdit *field : {static_cast<QLineEdit *>(fromYear), amount, static_cast<QLineEdit *>(toYear)}) {
+    for (QLineEdit *field :
+        {static_cast<QLineEdit *>(fromYear), static_cast<QLineEdit *>(amount), static_cast<QLineEdit *>(toYear)}) {
         connect(field, &QLineEdit::textChanged, this, &MoneyValueWindow::answer);
         focusWithoutSelecting(field);
         field->installEventFilter(new ShortcutFocusWithoutSelection(field));
@@ -105,7 +106,7 @@ void MoneyValueWindow::createControls()
     fromYear = new YearField(years, this);
     fromYear->setObjectName(QStringLiteral("fromYear"));
     fromYear->setAccessibleName(QStringLiteral("Minkä vuoden raha?"));
-    amount = new QLineEdit(this);
+    amount = new AmountField(this);
     amount->setObjectName(QStringLiteral("amount"));
     amount->setAccessibleName(QStringLiteral("Rahamäärä"));
     unit = new QLabel(this);
@@ -146,13 +147,14 @@ void MoneyValueWindow::layOut()
             form->addRow(label, row);
         else
             form->addRow(label, field);
+        return label;
     };
     addRow(fromYear, QStringLiteral("Minkä &vuoden raha?"));
     auto *amountRow = new QHBoxLayout;
     amountRow->addWidget(amount);
     amountRow->addWidget(unit);
     amountRow->addStretch();
-    addRow(amount, QStringLiteral("&Rahamäärä"), amountRow);
+    amountCaption = addRow(amount, QStringLiteral("&Rahamäärä"), amountRow);
     addRow(toYear, QStringLiteral("Minkä vuoden rahak&si?"));
 
     auto *resultCaption = new QLabel(QStringLiteral("&Tulos"), this);
@@ -198,7 +200,9 @@ void MoneyValueWindow::answer()
         = evaluateMoneyValue(choice.index, fromYear->text(), toYear->text(), amount->text(), locale);
     result->setAnswer(view.sentence, view.figure);
     unit->setText(view.unit);
+    // A screen reader names a field by its caption, when it has one.
     amount->setAccessibleName(view.amountName);
+    amountCaption->setAccessibleName(view.amountName);
     details->setReading(view.details);
     details->setVisible(!view.details.isEmpty());
     chart->display(view.chart);

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class AmountField;
 class Announcer;
 class QLabel;
 class QLineEdit;
@@ -23,8 +24,9 @@ public:
     MoneyValueWindow(const IndexChoice &choice, const QLocale &locale);
 
     YearField *fromYear;
-    QLineEdit *amount;
+    AmountField *amount;
     QLabel *unit;
+    QLabel *amountCaption;
     YearField *toYear;
     ResultField *result;
     ReadingField *details;
