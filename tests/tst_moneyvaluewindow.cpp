@@ -700,9 +700,17 @@ void TestMoneyValueWindow::theAnswerAndTheDetailsAreReadWhole()
     QCOMPARE(details.size(), 3);
     QCOMPARE(accessibleText(window->details, QAccessible::Name), QStringLiteral("Tiedot"));
     QVERIFY(QAccessible::queryAccessibleInterface(window->details)->state().multiLine);
+    const QImage unfocused = window->details->grab().toImage();
     click(window->result);
     key(window, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), window->details);
+    // The focus shows on more than a caret.
+    const QImage focused = window->details->grab().toImage();
+    int changed = 0;
+    for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x)
+            changed += focused.pixel(x, y) != unfocused.pixel(x, y);
+    QVERIFY(changed > focused.width() + focused.height());
     // Up and Down go a detail at a time, even one that wraps on a narrow window.
     window->resize(window->minimumSizeHint().width(), window->height());
     for (int line = 0; line < details.size(); ++line) {

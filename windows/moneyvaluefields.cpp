@@ -318,9 +318,17 @@ void ReadingField::fitHeight()
 void ReadingField::paintEvent(QPaintEvent *event)
 {
     QTextEdit::paintEvent(event);
-    if (frame == Frame::None)
-        return;
     QPainter painter(viewport());
+    if (frame == Frame::None) {
+        // Without a frame, the focus is shown by a focus rectangle.
+        if (hasFocus()) {
+            QStyleOptionFocusRect option;
+            option.initFrom(this);
+            option.rect = viewport()->rect();
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        }
+        return;
+    }
     QStyleOptionFrame option;
     option.initFrom(this);
     option.rect = viewport()->rect();
