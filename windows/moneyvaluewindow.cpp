@@ -30,6 +30,8 @@ QLabel *wrappedLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+// The window as a window, where Qt gives a plain top-level widget a role that
+// Orca names not at all, and the fields' own interfaces.
 QAccessibleInterface *accessibleMoneyValue(const QString &, QObject *object)
 {
     auto *widget = qobject_cast<QWidget *>(object);
@@ -40,8 +42,9 @@ QAccessibleInterface *accessibleMoneyValue(const QString &, QObject *object)
     return accessibleField(widget);
 }
 
-// A caption's Alt key brings the focus with the text selected, as Tab does;
-// while an assistive tool is connected, without, for the same reason.
+// Alt and a caption's letter select the field's text, as Tab does; while an
+// assistive tool is connected they do not, for the reason that
+// focusWithoutSelecting gives for Tab.
 class ShortcutFocusWithoutSelection final : public QObject {
 public:
     using QObject::QObject;
@@ -228,7 +231,10 @@ void MoneyValueWindow::announceAnswer()
 
 void MoneyValueWindow::refuseKey(const QString &typed)
 {
-    if (!refusalPause->isActive() && !typed.front().isDigit())
+    // A digit too many: the full field shows why.
+    if (typed.front().isDigit())
+        return;
+    if (!refusalPause->isActive())
         announcer->announce(yearDigitsOnlyText());
     refusalPause->start();
 }
