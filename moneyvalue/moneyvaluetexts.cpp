@@ -17,6 +17,16 @@ constexpr Bilingual amountTooLong {
 constexpr Bilingual resultTooLarge {"Tulos on liian suuri kirjoitettavaksi.", "The result is too large to write."};
 constexpr Bilingual noCurve {"Käyrää ei piirretä: logaritminen asteikko tarvitsee rahamäärän, joka on yli nolla.",
     "No curve is drawn: a logarithmic scale needs an amount above nothing."};
+constexpr Bilingual noAmount {"Kirjoita rahamäärä, niin kaavio näyttää sen arvon euroina kunakin vuonna.",
+    "Write an amount, and the chart shows its value in euros in each year."};
+constexpr Bilingual noStartYear {
+    "Kirjoita taulukon vuosi ja rahamäärä, niin kaavio näyttää rahamäärän arvon euroina kunakin vuonna.",
+    "Write a year of the table and an amount, and the chart shows the amount's value in euros in each year."};
+constexpr Bilingual yearDigitsOnly {"Vuoteen käyvät vain numerot.", "A year takes digits only."};
+constexpr Bilingual amountAlone {"Rahamäärä", "Amount"};
+constexpr Bilingual amountInOldMarks {"Rahamäärä vanhoina markkoina", "Amount in old marks"};
+constexpr Bilingual amountInMarks {"Rahamäärä markkoina", "Amount in marks"};
+constexpr Bilingual amountInEuros {"Rahamäärä euroina", "Amount in euros"};
 constexpr Bilingual indexPoints {
     "Elinkustannusindeksi: vuonna %1 %2, vuonna %3 %4.", "Cost-of-living index: %2 in %1, %4 in %3."};
 constexpr Bilingual priceChange {"Hinnat muuttuivat %1-kertaisiksi (%2 %).", "Prices changed %1-fold (%2 %)."};
@@ -38,6 +48,49 @@ QString pointsText(double points, const QLocale &locale)
     return locale.toString(points, 'f', points == std::floor(points) ? 0 : 2);
 }
 
+// Enough decimals that a change never reads as none, or as all that there was.
+QString percentText(double percent, const QLocale &locale)
+{
+    int decimals = 1;
+    for (; decimals < 12; ++decimals) {
+        const double scale = std::pow(10.0, decimals);
+        const double shown = std::round(percent * scale) / scale;
+        if ((shown != 0 || percent == 0) && (shown != -100 || percent == -100))
+            break;
+    }
+    return locale.toString(percent, 'f', decimals);
+}
+
+// Four significant digits, or as many as tell a change from none.
+QString ratioText(double ratio, const QLocale &locale)
+{
+    int digits = 4;
+    while (digits < 15 && ratio != 1 && QString::number(ratio, 'g', digits) == QLatin1String("1"))
+        ++digits;
+    return locale.toString(ratio, 'g', digits);
+}
+
+// The typographic minus of Finnish text, as the locale writes the details.
+QString withMinus(QString number)
+{
+    if (number.startsWith(QLatin1Char('-')))
+        number[0] = QChar(0x2212);
+    return number;
+}
+
+QString amountName(Currency currency)
+{
+    switch (currency) {
+    case Currency::OldMarks:
+        return amountInOldMarks.in(finnish);
+    case Currency::Marks:
+        return amountInMarks.in(finnish);
+    case Currency::Euros:
+        return amountInEuros.in(finnish);
+    }
+    return amountAlone.in(finnish);
+}
+
 QString indexDetails(const PriceIndex &index, int from, int to, const QLocale &locale)
 {
     const double ratio = index.points(to) / index.points(from);
@@ -45,8 +98,8 @@ QString indexDetails(const PriceIndex &index, int from, int to, const QLocale &l
     QStringList lines {
         indexPoints.in(finnish).arg(QString::number(from), pointsText(index.points(from), locale), QString::number(to),
             pointsText(index.points(to), locale)),
-        priceChange.in(finnish).arg(locale.toString(ratio, 'g', 4),
-            (percent >= 0 ? QStringLiteral("+") : QString()) + locale.toString(percent, 'f', 1)),
+        priceChange.in(finnish).arg(
+            ratioText(ratio, locale), (percent >= 0 ? QStringLiteral("+") : QString()) + percentText(percent, locale)),
     };
     const int years = std::abs(to - from);
     if (years == 0) {
@@ -55,8 +108,8 @@ QString indexDetails(const PriceIndex &index, int from, int to, const QLocale &l
         const double earlier = index.points(std::min(from, to));
         const double later = index.points(std::max(from, to));
         const double inflation = (std::pow(later / earlier, 1.0 / years) - 1) * 100;
-        lines.append(averageInflation.in(finnish).arg(QString::number(std::min(from, to)),
-            QString::number(std::max(from, to)), locale.toString(inflation, 'f', 1)));
+        lines.append(averageInflation.in(finnish).arg(
+            QString::number(std::min(from, to)), QString::number(std::max(from, to)), percentText(inflation, locale)));
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -75,12 +128,18 @@ MoneyValueView evaluateMoneyValue(const PriceIndex &index, const QString &fromYe
     view.chart.fromYear = from;
     view.chart.toYear = to;
     const std::optional<Decimal> exact = readAmount(amount, locale);
+    view.amountName = amountAlone.in(finnish);
     if (from) {
         view.unit = unitText(currencyOfYear(*from));
+        view.amountName = amountName(currencyOfYear(*from));
         if (exact && exact->mantissa > 0)
             view.chart.values = euroValuesByYear(*exact, *from, index);
         else if (exact)
             view.chart.note = noCurve.in(finnish);
+        else
+            view.chart.note = noAmount.in(finnish);
+    } else {
+        view.chart.note = noStartYear.in(finnish);
     }
     const QString point = locale.decimalPoint();
     if (!from) {
@@ -95,13 +154,18 @@ MoneyValueView evaluateMoneyValue(const PriceIndex &index, const QString &fromYe
         view.sentence = unreadableAmount.in(finnish).arg(QLatin1Char('4') + point + QStringLiteral("50"));
     } else if (const std::optional<Rounded> value = moneyValue(*exact, *from, *to, index)) {
         view.figure = roundedText(*value, point.at(0));
-        view.sentence = answer.in(finnish).arg(QString::number(*from), decimalText(*exact, point, 2), view.unit,
-            QString::number(*to), view.figure, unitText(currencyOfYear(*to)));
+        view.sentence = answer.in(finnish).arg(QString::number(*from), withMinus(decimalText(*exact, point, 2)),
+            view.unit, QString::number(*to), withMinus(view.figure), unitText(currencyOfYear(*to)));
         view.details = indexDetails(index, *from, *to, locale);
     } else {
         view.sentence = resultTooLarge.in(finnish);
     }
     return view;
+}
+
+QString yearDigitsOnlyText()
+{
+    return yearDigitsOnly.in(finnish);
 }
 
 QString tableInUseText(const IndexChoice &choice)

@@ -22,10 +22,13 @@ struct ChartView {
 struct MoneyValueView {
     // The answer, or why there is none.
     QString sentence;
-    // What Ctrl+C copies.
+    // What Ctrl+C copies: a plain hyphen-minus, which other programs read
+    // as a sign, where the sentence has the typographic minus.
     QString figure;
     // Beside the amount: the money of the start year.
     QString unit;
+    // The amount field's name for a screen reader, with its money in words.
+    QString amountName;
     // The index figures behind the answer, one a line.
     QString details;
     ChartView chart;
@@ -33,6 +36,9 @@ struct MoneyValueView {
 
 MoneyValueView evaluateMoneyValue(const PriceIndex &index, const QString &fromYear, const QString &toYear,
     const QString &amount, const QLocale &locale);
+
+// Why a year field refuses a key that is not a digit.
+QString yearDigitsOnlyText();
 
 // Which table the window uses, and why a user's file was refused; a long
 // path may break after any slash.

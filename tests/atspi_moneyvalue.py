@@ -15,7 +15,7 @@ EXPECTED = "Vuoden 1970 5,00 mk vastaa vuonna 2021 7,62 €."
 
 def main():
     window = application()
-    for name, value in (("Minkä vuoden raha?", "1970"), ("Rahamäärä", "5"), ("Minkä vuoden rahaksi?", "2021")):
+    for name, value in (("Minkä vuoden raha?", "1970"), ("Rahamäärä markkoina", "5"), ("Minkä vuoden rahaksi?", "2021")):
         waitForNode(window, name=name).queryEditableText().setTextContents(value)
 
     result = waitForNode(window, name="Tulos")

@@ -1,5 +1,6 @@
 #include "programtest.h"
 
+#include "windows/moneyvaluefields.h"
 #include "windows/moneyvaluewindow.h"
 
 #include <QAccessible>

@@ -27,6 +27,10 @@ private slots:
     void answer();
     void details_data();
     void details();
+    void aChangeIsNeverRoundedToAllOrNone_data();
+    void aChangeIsNeverRoundedToAllOrNone();
+    void amountNameSaysItsMoney_data();
+    void amountNameSaysItsMoney();
     void chart_data();
     void chart();
     void tableInUse();
@@ -64,7 +68,7 @@ void TestMoneyValueTexts::answer_data()
     QTest::newRow("decimals as written") << false << "2025"
                                          << "-,125"
                                          << "2025"
-                                         << "Vuoden 2025 -0,125 € vastaa vuonna 2025 -0,13 €."
+                                         << "Vuoden 2025 −0,125 € vastaa vuonna 2025 −0,13 €."
                                          << "-0,13"
                                          << "€";
     QTest::newRow("1914") << false << "1914"
@@ -173,6 +177,63 @@ void TestMoneyValueTexts::details()
     QTEST(evaluate(from, QStringLiteral("5"), to).details, "details");
 }
 
+void TestMoneyValueTexts::aChangeIsNeverRoundedToAllOrNone_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("inflation");
+
+    QTest::newRow("nearly all: the digits that tell it from all")
+        << "2025"
+        << "1887"
+        << "Hinnat muuttuivat 0,0002363-kertaisiksi (−99,98 %)."
+        << "Keskimääräinen inflaatio vuosina 1887–2025: 6,2 % "
+           "vuodessa.";
+    QTest::newRow("nearly none: the digits that tell it from none") << "2008"
+                                                                    << "2009"
+                                                                    << "Hinnat muuttuivat 1,0001-kertaisiksi (+0,01 %)."
+                                                                    << "Keskimääräinen inflaatio vuosina 2008–2009: "
+                                                                       "0,01 % vuodessa.";
+    QTest::newRow("none at all stays short") << "1990"
+                                             << "1990"
+                                             << "Hinnat muuttuivat 1-kertaisiksi (+0,0 %)."
+                                             << "Sama vuosi: ei inflaatiota.";
+}
+
+void TestMoneyValueTexts::aChangeIsNeverRoundedToAllOrNone()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    const QStringList lines = evaluate(from, QStringLiteral("5"), to).details.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QTEST(lines[1], "change");
+    QTEST(lines[2], "inflation");
+}
+
+void TestMoneyValueTexts::amountNameSaysItsMoney_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("old marks") << "1962"
+                               << "Rahamäärä vanhoina markkoina";
+    QTest::newRow("marks") << "1963"
+                           << "Rahamäärä markkoina";
+    QTest::newRow("marks to the end") << "2001"
+                                      << "Rahamäärä markkoina";
+    QTest::newRow("euros") << "2002"
+                           << "Rahamäärä euroina";
+    QTest::newRow("no year, no money") << "1914"
+                                       << "Rahamäärä";
+}
+
+void TestMoneyValueTexts::amountNameSaysItsMoney()
+{
+    QFETCH(QString, from);
+    QTEST(evaluate(from, QStringLiteral("5"), QStringLiteral("2025")).amountName, "name");
+}
+
 void TestMoneyValueTexts::chart_data()
 {
     QTest::addColumn<QString>("from");
@@ -181,24 +242,33 @@ void TestMoneyValueTexts::chart_data()
     QTest::addColumn<int>("values");
     QTest::addColumn<int>("fromMark"); // 0 for none
     QTest::addColumn<int>("toMark");
-    QTest::addColumn<bool>("note");
+    QTest::addColumn<QString>("note");
 
     const int years = int(PriceIndex::builtIn().years().size());
+    const QString noCurve
+        = QStringLiteral("Käyrää ei piirretä: logaritminen asteikko tarvitsee rahamäärän, joka on yli nolla.");
+    const QString writeAnAmount
+        = QStringLiteral("Kirjoita rahamäärä, niin kaavio näyttää sen arvon euroina kunakin vuonna.");
+    const QString writeAYear = QStringLiteral(
+        "Kirjoita taulukon vuosi ja rahamäärä, niin kaavio näyttää rahamäärän arvon euroina kunakin vuonna.");
     QTest::newRow("worked example") << "1970"
                                     << "5"
-                                    << "2021" << years << 1970 << 2021 << false;
+                                    << "2021" << years << 1970 << 2021 << QString();
     QTest::newRow("end year refused: the curve stays") << "1970"
                                                        << "5"
-                                                       << "1914" << years << 1970 << 0 << false;
-    QTest::newRow("start year refused") << "1914"
-                                        << "5"
-                                        << "2021" << 0 << 0 << 2021 << false;
+                                                       << "1914" << years << 1970 << 0 << QString();
+    QTest::newRow("start year refused: what it needs") << "1914"
+                                                       << "5"
+                                                       << "2021" << 0 << 0 << 2021 << writeAYear;
     QTest::newRow("nothing: a note, the marks stay") << "2001"
                                                      << "-5"
-                                                     << "2025" << 0 << 2001 << 2025 << true;
-    QTest::newRow("unreadable: no note") << "2001"
-                                         << "x"
-                                         << "2025" << 0 << 2001 << 2025 << false;
+                                                     << "2025" << 0 << 2001 << 2025 << noCurve;
+    QTest::newRow("no amount: what it needs") << "2001"
+                                              << ""
+                                              << "2025" << 0 << 2001 << 2025 << writeAnAmount;
+    QTest::newRow("unreadable: what it needs") << "2001"
+                                               << "x"
+                                               << "2025" << 0 << 2001 << 2025 << writeAnAmount;
 }
 
 void TestMoneyValueTexts::chart()
@@ -209,12 +279,11 @@ void TestMoneyValueTexts::chart()
     QFETCH(int, values);
     QFETCH(int, fromMark);
     QFETCH(int, toMark);
-    QFETCH(bool, note);
     const ChartView chart = evaluate(from, amount, to).chart;
     QCOMPARE(chart.values.size(), values);
     QCOMPARE(chart.fromYear.value_or(0), fromMark);
     QCOMPARE(chart.toYear.value_or(0), toMark);
-    QCOMPARE(chart.note.contains(QStringLiteral("logaritminen")), note);
+    QTEST(chart.note, "note");
     for (const auto &[year, euros] : chart.values)
         if (year == 2021)
             QCOMPARE(euroText(euros, finnishLocale()), QStringLiteral("7,62 €"));

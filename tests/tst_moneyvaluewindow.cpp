@@ -9,6 +9,7 @@
 #include "windows/valuechart.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
@@ -20,8 +21,13 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolTip>
 #include <QWindow>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 class TestMoneyValueWindow : public QObject {
     Q_OBJECT
@@ -46,6 +52,16 @@ private slots:
     void chartHasNoCurveForNothing();
     void refusedTableFileIsNamed();
     void nothingIsClipped();
+    void aPauseInTypingAnnouncesTheAnswerOnce();
+    void theAmountsMoneyIsSpokenWithIt_data();
+    void theAmountsMoneyIsSpokenWithIt();
+    void upAndDownTellTheYearAsASpinBox();
+    void enteringAFieldSelectsNothingForAScreenReader_data();
+    void enteringAFieldSelectsNothingForAScreenReader();
+    void aRefusedKeyIsToldOnce();
+    void theAnswerAndTheDetailsAreReadWhole();
+    void theWindowAndTheChartSayWhatTheyAre();
+    void theResultsFrameIsWhole();
 
 private:
     // The window as the program opens it alone, active.
@@ -92,6 +108,57 @@ QList<int> columnsOf(const QColor &colour, ValueChart *chart)
             columns.append(int((x - area.left()) / ratio));
     }
     return columns;
+}
+
+// What a screen reader is told while one of these lives.
+struct Heard {
+    QStringList announcements;
+    QList<QPair<QObject *, QVariant>> values;
+    QList<QObject *> selections;
+};
+Heard *heard = nullptr;
+
+void hear(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::ObjectShow) {
+        // A notification is heard as its name, as it appears.
+        QAccessibleInterface *shown = event->accessibleInterface();
+        if (shown && shown->role() == QAccessible::Notification)
+            heard->announcements.append(shown->text(QAccessible::Name));
+    } else if (event->type() == QAccessible::ValueChanged) {
+        heard->values.append({event->object(), static_cast<QAccessibleValueChangeEvent *>(event)->value()});
+    } else if (event->type() == QAccessible::TextSelectionChanged) {
+        heard->selections.append(event->object());
+    }
+}
+
+// A screen reader connected, as the platform is told once one is; no bus runs here.
+struct ScreenReader : Heard {
+    ScreenReader()
+    {
+        heard = this;
+        QAccessible::installUpdateHandler(hear);
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+    }
+    ~ScreenReader()
+    {
+        QAccessible::installUpdateHandler(nullptr);
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
+        heard = nullptr;
+    }
+};
+
+void key(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::keyClick(window->windowHandle(), key, modifiers);
+}
+
+QString lineAt(QWidget *widget, int offset)
+{
+    int start = 0;
+    int end = 0;
+    return QAccessible::queryAccessibleInterface(widget)->textInterface()->textAtOffset(
+        offset, QAccessible::LineBoundary, &start, &end);
 }
 
 bool markedAt(const QList<int> &columns, int x)
@@ -154,13 +221,16 @@ void TestMoneyValueWindow::typingShowsTheEvaluation()
     type(window->toYear, to);
 
     const MoneyValueView view = evaluateMoneyValue(window->index(), from, to, amount, finnishLocale());
-    QCOMPARE(window->result->toPlainText(), view.sentence);
+    QCOMPARE(window->result->reading(), view.sentence);
     QCOMPARE(window->result->figure(), view.figure);
     QCOMPARE(window->unit->text(), view.unit);
+    QCOMPARE(accessibleText(window->amount, QAccessible::Name), view.amountName);
+    if (!view.chart.note.isEmpty())
+        QCOMPARE(accessibleText(window->chart, QAccessible::Description), view.chart.note);
     // What a screen reader is given: the answer under the field's name.
     QCOMPARE(accessibleText(window->result, QAccessible::Name), QStringLiteral("Tulos"));
     QCOMPARE(accessibleText(window->result, QAccessible::Value), view.sentence);
-    QCOMPARE(window->details->text(), view.details);
+    QCOMPARE(window->details->reading(), view.details);
     QCOMPARE(window->details->isVisible(), !view.details.isEmpty());
 }
 
@@ -178,14 +248,23 @@ void TestMoneyValueWindow::ctrlCCopiesTheFigureOrTheSelection()
 
     QTest::keyClick(window->windowHandle(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(window->windowHandle(), Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), window->result->toPlainText());
-    QCOMPARE(window->result->toPlainText(), QStringLiteral("Vuoden 1970 5,00 mk vastaa vuonna 2021 7,62 €."));
+    QCOMPARE(QGuiApplication::clipboard()->text(), window->result->reading());
+    QCOMPARE(window->result->reading(), QStringLiteral("Vuoden 1970 5,00 mk vastaa vuonna 2021 7,62 €."));
+
+    // A negative figure pastes as a number; the sentence has the typographic minus.
+    type(window->amount, QStringLiteral("-5"));
+    click(window->result);
+    QTest::keyClick(window->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("-7,62"));
+    QCOMPARE(window->result->reading(), QStringLiteral("Vuoden 1970 \u22125,00 mk vastaa vuonna 2021 \u22127,62 €."));
 }
 
 void TestMoneyValueWindow::tabFollowsTheReadingOrder()
 {
     QVERIFY(startAlone());
-    const QList<QWidget *> order {window->fromYear, window->amount, window->toYear, window->result, window->chart};
+    type(window->amount, QStringLiteral("5"));
+    const QList<QWidget *> order {
+        window->fromYear, window->amount, window->toYear, window->result, window->details, window->chart};
     for (int i = 1; i < order.size(); ++i)
         QVERIFY2(order[i - 1]->y() < order[i]->y(), qPrintable(order[i]->objectName()));
     click(window->fromYear);
@@ -263,7 +342,7 @@ void TestMoneyValueWindow::theDisplaysMenuCarriesItsAmount()
     QTEST(window->unit->text(), "unit");
     QTEST(window->fromYear->text(), "fromYear");
     QCOMPARE(window->toYear->text(), QStringLiteral("2025"));
-    QTEST(window->result->toPlainText(), "answer");
+    QTEST(window->result->reading(), "answer");
     QTRY_VERIFY(window->isActiveWindow());
     QCOMPARE(QApplication::focusWidget(), window->amount);
 }
@@ -401,7 +480,7 @@ void TestMoneyValueWindow::chartHasNoCurveForNothing()
 {
     QVERIFY(startAlone());
     type(window->amount, QStringLiteral("-5"));
-    QVERIFY(window->result->toPlainText().contains(QStringLiteral("-5,00 mk vastaa")));
+    QVERIFY(window->result->reading().contains(QStringLiteral("\u22125,00 mk vastaa")));
     QVERIFY(accessibleText(window->chart, QAccessible::Description).contains(QStringLiteral("logaritminen")));
     // The markers stay.
     QTRY_VERIFY(markedAt(columnsOf(ValueChart::fromColour, window->chart), window->chart->xOfYear(2001)));
@@ -447,11 +526,242 @@ void TestMoneyValueWindow::nothingIsClipped()
             QVERIFY(
                 window->rect().contains(label->geometry().translated(label->mapTo(window, QPoint()) - label->pos())));
         }
-        const QTextDocument *text = window->result->document();
-        QVERIFY2(text->size().height() <= window->result->viewport()->height(), qPrintable(text->toPlainText()));
+        for (ReadingField *field : window->findChildren<ReadingField *>()) {
+            const QTextDocument *text = field->document();
+            QVERIFY2(text->size().height() <= field->viewport()->height(), qPrintable(text->toPlainText()));
+        }
         for (QLineEdit *field : window->findChildren<QLineEdit *>())
             QVERIFY(field->width() >= field->fontMetrics().horizontalAdvance(QStringLiteral("20255")));
     }
+}
+
+void TestMoneyValueWindow::aPauseInTypingAnnouncesTheAnswerOnce()
+{
+    QVERIFY(startAlone());
+    auto *pause = window->findChild<QTimer *>(QStringLiteral("answerPause"));
+    QVERIFY(pause);
+    QSignalSpy paused(pause, &QTimer::timeout);
+    ScreenReader reader;
+    click(window->amount);
+
+    key(window, Qt::Key_5);
+    key(window, Qt::Key_0);
+    QCOMPARE(reader.announcements, QStringList());
+    QTRY_COMPARE(paused.size(), 1);
+    QCOMPARE(reader.announcements, QStringList {QStringLiteral("Vuoden 2001 50,00 mk vastaa vuonna 2025 12,78 €.")});
+
+    // Typed and taken back: the answer is as it was, and nothing more is said.
+    key(window, Qt::Key_0);
+    key(window, Qt::Key_Backspace);
+    QTRY_COMPARE(paused.size(), 2);
+    QCOMPARE(reader.announcements.size(), 1);
+
+    // An error is told as an answer is.
+    key(window, Qt::Key_Comma);
+    key(window, Qt::Key_Comma);
+    QTRY_COMPARE(paused.size(), 3);
+    QCOMPARE(reader.announcements.size(), 2);
+    QCOMPARE(reader.announcements.last(), QStringLiteral("Rahamäärää ei voi lukea. Kirjoita luku, esimerkiksi 4,50."));
+}
+
+void TestMoneyValueWindow::theAmountsMoneyIsSpokenWithIt_data()
+{
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("into euros") << "2001" << int(Qt::Key_Up) << "Rahamäärä euroina"
+                                << "Rahamäärä euroina. Vuoden 2002 5,00 € vastaa vuonna 2025 7,48 €.";
+    QTest::newRow("into old marks") << "1963" << int(Qt::Key_Down) << "Rahamäärä vanhoina markkoina"
+                                    << "Rahamäärä vanhoina markkoina. Vuoden 1962 5,00 vanhaa mk vastaa vuonna "
+                                       "2025 0,13 €.";
+    QTest::newRow("the same money: the answer alone") << "2003" << int(Qt::Key_Up) << "Rahamäärä euroina"
+                                                      << "Vuoden 2004 5,00 € vastaa vuonna 2025 7,40 €.";
+}
+
+void TestMoneyValueWindow::theAmountsMoneyIsSpokenWithIt()
+{
+    QFETCH(QString, year);
+    QFETCH(int, step);
+    QVERIFY(startAlone());
+    type(window->amount, QStringLiteral("5"));
+    type(window->fromYear, year);
+    auto *pause = window->findChild<QTimer *>(QStringLiteral("answerPause"));
+    QTRY_VERIFY(!pause->isActive());
+    ScreenReader reader;
+
+    key(window, Qt::Key(step));
+
+    QTEST(accessibleText(window->amount, QAccessible::Name), "name");
+    // Orca names a field by its caption.
+    QTEST(accessibleText(window->amountCaption, QAccessible::Name), "name");
+    QTRY_COMPARE(reader.announcements.size(), 1);
+    QTEST(reader.announcements.first(), "said");
+}
+
+void TestMoneyValueWindow::upAndDownTellTheYearAsASpinBox()
+{
+    QVERIFY(startAlone());
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(window->fromYear);
+    QCOMPARE(face->role(), QAccessible::SpinBox);
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Minkä vuoden raha?"));
+    QVERIFY(face->valueInterface() && face->textInterface() && face->editableTextInterface());
+    QCOMPARE(face->valueInterface()->minimumValue().toInt(), 1860);
+    QCOMPARE(face->valueInterface()->maximumValue().toInt(), 2025);
+    click(window->fromYear);
+    ScreenReader reader;
+
+    key(window, Qt::Key_Up);
+    key(window, Qt::Key_Up);
+    QCOMPARE(window->fromYear->text(), QStringLiteral("2003"));
+    QCOMPARE(reader.values, (QList<QPair<QObject *, QVariant>> {{window->fromYear, 2002}, {window->fromYear, 2003}}));
+    QCOMPARE(face->valueInterface()->currentValue().toInt(), 2003);
+
+    // At the end of the table nothing changes, and nothing is told.
+    type(window->toYear, QStringLiteral("2025"));
+    key(window, Qt::Key_Up);
+    QCOMPARE(reader.values.size(), 2);
+}
+
+void TestMoneyValueWindow::enteringAFieldSelectsNothingForAScreenReader_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("field");
+
+    QTest::newRow("Tab") << "fromYear" << int(Qt::Key_Tab) << int(Qt::NoModifier) << "amount";
+    QTest::newRow("Shift+Tab") << "result" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "toYear";
+    QTest::newRow("the caption's Alt key") << "toYear" << int(Qt::Key_V) << int(Qt::AltModifier) << "fromYear";
+}
+
+void TestMoneyValueWindow::enteringAFieldSelectsNothingForAScreenReader()
+{
+    QFETCH(QString, from);
+    QFETCH(int, entry);
+    QFETCH(int, modifiers);
+    QFETCH(QString, field);
+    ScreenReader reader;
+    // Opened with an amount, as from the main window.
+    Program program(finnishLocale());
+    QVERIFY(startAndWaitActive(program));
+    program.openMoneyValue(QStringLiteral("5"), Direction::MarksToEuros);
+    MoneyValueWindow *window = program.loadedMoneyValue();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(QApplication::focusWidget(), window->amount);
+    QVERIFY(!window->amount->hasSelectedText());
+    auto *entered = window->findChild<QLineEdit *>(field);
+    click(window->findChild<QWidget *>(from));
+    reader.selections.clear();
+
+    key(window, Qt::Key(entry), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(QApplication::focusWidget(), entered);
+    QVERIFY(!entered->text().isEmpty());
+    QVERIFY(!entered->hasSelectedText());
+    key(window, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != entered);
+    QVERIFY(!reader.selections.contains(entered));
+}
+
+void TestMoneyValueWindow::aRefusedKeyIsToldOnce()
+{
+    QVERIFY(startAlone());
+    type(window->fromYear, QStringLiteral("19"));
+    ScreenReader reader;
+
+    for (const Qt::Key letter : {Qt::Key_A, Qt::Key_B, Qt::Key_Period})
+        key(window, letter);
+    QCOMPARE(window->fromYear->text(), QStringLiteral("19"));
+    QCOMPARE(reader.announcements, QStringList {QStringLiteral("Vuoteen käyvät vain numerot.")});
+    QVERIFY(reader.selections.isEmpty());
+
+    key(window, Qt::Key_7);
+    key(window, Qt::Key_0);
+    QCOMPARE(window->fromYear->text(), QStringLiteral("1970"));
+}
+
+void TestMoneyValueWindow::theAnswerAndTheDetailsAreReadWhole()
+{
+    QVERIFY(startAlone());
+    // A refused year's reason takes more than one line on screen.
+    type(window->fromYear, QStringLiteral("1914"));
+    const QString reason = window->result->reading();
+    QVERIFY(window->result->document()->firstBlock().layout()->lineCount() > 1);
+    QCOMPARE(lineAt(window->result, 0), reason);
+    QCOMPARE(lineAt(window->result, int(reason.size()) - 1), reason);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(window->result);
+    QVERIFY(face->state().readOnly && !face->state().multiLine);
+
+    type(window->fromYear, QStringLiteral("1970"));
+    type(window->amount, QStringLiteral("5"));
+    type(window->toYear, QStringLiteral("2021"));
+    const QStringList details = window->details->reading().split(QLatin1Char('\n'));
+    QCOMPARE(details.size(), 3);
+    QCOMPARE(accessibleText(window->details, QAccessible::Name), QStringLiteral("Tiedot"));
+    QVERIFY(QAccessible::queryAccessibleInterface(window->details)->state().multiLine);
+    const QImage unfocused = window->details->grab().toImage();
+    click(window->result);
+    key(window, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window->details);
+    // The focus shows on more than a caret.
+    const QImage focused = window->details->grab().toImage();
+    int changed = 0;
+    for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x)
+            changed += focused.pixel(x, y) != unfocused.pixel(x, y);
+    QVERIFY(changed > focused.width() + focused.height());
+    // Up and Down go a detail at a time, even one that wraps on a narrow window.
+    window->resize(window->minimumSizeHint().width(), window->height());
+    for (int line = 0; line < details.size(); ++line) {
+        if (line > 0)
+            key(window, Qt::Key_Down);
+        const int caret = window->details->textCursor().position();
+        QCOMPARE(lineAt(window->details, caret).trimmed(), details[line]);
+    }
+    key(window, Qt::Key_Up);
+    QCOMPARE(lineAt(window->details, window->details->textCursor().position()).trimmed(), details[1]);
+}
+
+void TestMoneyValueWindow::theWindowAndTheChartSayWhatTheyAre()
+{
+    QVERIFY(startAlone());
+    QCOMPARE(QAccessible::queryAccessibleInterface(window)->role(), QAccessible::Window);
+    QCOMPARE(accessibleText(window, QAccessible::Name), QStringLiteral("Rahanarvo"));
+    QCOMPARE(accessibleText(window->chart, QAccessible::Name), QStringLiteral("Kaavio"));
+    QCOMPARE(accessibleText(window->chart, QAccessible::Description),
+        QStringLiteral("Kirjoita rahamäärä, niin kaavio näyttää sen arvon euroina kunakin vuonna."));
+    type(window->amount, QStringLiteral("5"));
+    QVERIFY(accessibleText(window->chart, QAccessible::Description).startsWith(QStringLiteral("Arvo euroina")));
+}
+
+// The frame of Tulos, read from the X server's pixels on each side: some
+// pixel across the edge is neither the window's colour nor the text's ground.
+void TestMoneyValueWindow::theResultsFrameIsWhole()
+{
+    QVERIFY(startAlone());
+    type(window->amount, QStringLiteral("5"));
+    ResultField *result = window->result;
+    const QRgb ground = result->palette().color(QPalette::Base).rgb();
+    const QRgb face = window->palette().color(QPalette::Window).rgb();
+    const auto framed = [&](const QImage &shot, QPoint from, QPoint step) {
+        for (int i = 0; i < 8; ++i, from += step)
+            if (shot.pixel(from) != ground && shot.pixel(from) != face)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
+            const qreal ratio = shot.width() / qreal(window->width());
+            const QRect box(result->mapTo(window, QPoint(0, 0)) * ratio, result->size() * ratio);
+            const QPoint middle = box.center();
+            return framed(shot, {box.left() - 4, middle.y()}, {1, 0})
+                && framed(shot, {box.right() + 4, middle.y()}, {-1, 0})
+                && framed(shot, {middle.x(), box.top() - 4}, {0, 1})
+                && framed(shot, {middle.x(), box.bottom() + 4}, {0, -1});
+        }(),
+        2000);
 }
 
 PROGRAM_TEST_MAIN(TestMoneyValueWindow)

@@ -1,5 +1,6 @@
 #include "windows/moneyvaluewindow.h"
 
+#include "windows/accessibility.h"
 #include "windows/application.h"
 #include "windows/fonts.h"
 #include "windows/help.h"
@@ -10,11 +11,14 @@
 #include "moneyvalue/moneyvalue.h"
 #include "moneyvalue/moneyvaluetexts.h"
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,6 +29,37 @@ QLabel *wrappedLabel(const QString &text, QWidget *parent)
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
+
+// The window as a window, where Qt gives a plain top-level widget a role that
+// Orca names not at all, and the fields' own interfaces.
+QAccessibleInterface *accessibleMoneyValue(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget)
+        return nullptr;
+    if (dynamic_cast<MoneyValueWindow *>(widget))
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return accessibleField(widget);
+}
+
+// Alt and a caption's letter select the field's text, as Tab does; while an
+// assistive tool is connected they do not, for the reason that
+// focusWithoutSelecting gives for Tab.
+class ShortcutFocusWithoutSelection final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn || !QAccessible::isActive()
+            || static_cast<QFocusEvent *>(event)->reason() != Qt::ShortcutFocusReason)
+            return false;
+        QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(watched, &plain);
+        return true;
+    }
+};
 } // namespace
 
 MoneyValueWindow::MoneyValueWindow(const IndexChoice &choice, const QLocale &locale)
@@ -32,6 +67,9 @@ MoneyValueWindow::MoneyValueWindow(const IndexChoice &choice, const QLocale &loc
     , choice(choice)
     , locale(locale)
 {
+    // Before any of the window's widgets is described.
+    static const bool described = (QAccessible::installFactory(accessibleMoneyValue), true);
+    Q_UNUSED(described);
     setObjectName(QStringLiteral("Rahanarvo"));
     setWindowTitle(QStringLiteral("Rahanarvo"));
     setWindowIcon(flagIcon());
@@ -45,8 +83,23 @@ MoneyValueWindow::MoneyValueWindow(const IndexChoice &choice, const QLocale &loc
     connect(escape, &QAction::triggered, this, &QWidget::close);
     addAction(escape);
 
-    for (QLineEdit *field : {static_cast<QLineEdit *>(fromYear), amount, static_cast<QLineEdit *>(toYear)})
+    announcer = new Announcer(this);
+    answerPause = new QTimer(this);
+    answerPause->setObjectName(QStringLiteral("answerPause"));
+    answerPause->setSingleShot(true);
+    answerPause->setInterval(500);
+    connect(answerPause, &QTimer::timeout, this, &MoneyValueWindow::announceAnswer);
+    refusalPause = new QTimer(this);
+    refusalPause->setSingleShot(true);
+    refusalPause->setInterval(1000);
+    for (QLineEdit *field :
+        {static_cast<QLineEdit *>(fromYear), static_cast<QLineEdit *>(amount), static_cast<QLineEdit *>(toYear)}) {
         connect(field, &QLineEdit::textChanged, this, &MoneyValueWindow::answer);
+        focusWithoutSelecting(field);
+        field->installEventFilter(new ShortcutFocusWithoutSelection(field));
+    }
+    for (YearField *year : {fromYear, toYear})
+        year->onRefused = [this](const QString &typed) { refuseKey(typed); };
     fill({}, lastMarkYear);
 }
 
@@ -56,7 +109,7 @@ void MoneyValueWindow::createControls()
     fromYear = new YearField(years, this);
     fromYear->setObjectName(QStringLiteral("fromYear"));
     fromYear->setAccessibleName(QStringLiteral("Minkä vuoden raha?"));
-    amount = new QLineEdit(this);
+    amount = new AmountField(this);
     amount->setObjectName(QStringLiteral("amount"));
     amount->setAccessibleName(QStringLiteral("Rahamäärä"));
     unit = new QLabel(this);
@@ -70,8 +123,14 @@ void MoneyValueWindow::createControls()
     result = new ResultField(this);
     result->setObjectName(QStringLiteral("result"));
     result->setAccessibleName(QStringLiteral("Tulos"));
-    details = wrappedLabel({}, this);
+    // Looks like the text around it, and yet Tab reaches it.
+    details = new ReadingField(0, ReadingField::Frame::None, this);
     details->setObjectName(QStringLiteral("details"));
+    details->setAccessibleName(QStringLiteral("Tiedot"));
+    details->document()->setDocumentMargin(0);
+    QPalette plain = details->palette();
+    plain.setColor(QPalette::Base, plain.color(QPalette::Window));
+    details->setPalette(plain);
     chart = new ValueChart(locale, choice.index.firstYear(), choice.index.lastYear(), this);
     chart->setObjectName(QStringLiteral("chart"));
     source = wrappedLabel(indexSourceText(), this);
@@ -91,13 +150,14 @@ void MoneyValueWindow::layOut()
             form->addRow(label, row);
         else
             form->addRow(label, field);
+        return label;
     };
     addRow(fromYear, QStringLiteral("Minkä &vuoden raha?"));
     auto *amountRow = new QHBoxLayout;
     amountRow->addWidget(amount);
     amountRow->addWidget(unit);
     amountRow->addStretch();
-    addRow(amount, QStringLiteral("&Rahamäärä"), amountRow);
+    amountCaption = addRow(amount, QStringLiteral("&Rahamäärä"), amountRow);
     addRow(toYear, QStringLiteral("Minkä vuoden rahak&si?"));
 
     auto *resultCaption = new QLabel(QStringLiteral("&Tulos"), this);
@@ -115,7 +175,8 @@ void MoneyValueWindow::layOut()
     QWidget::setTabOrder(fromYear, amount);
     QWidget::setTabOrder(amount, toYear);
     QWidget::setTabOrder(toYear, result);
-    QWidget::setTabOrder(result, chart);
+    QWidget::setTabOrder(result, details);
+    QWidget::setTabOrder(details, chart);
 }
 
 void MoneyValueWindow::fill(const QString &amountText, int year)
@@ -127,8 +188,13 @@ void MoneyValueWindow::fill(const QString &amountText, int year)
     amount->setText(amountText);
     toYear->setText(QString::number(choice.index.lastYear()));
     answer();
+    answerPause->stop();
+    spokenSentence = result->reading();
+    spokenUnit = unit->text();
     amount->setFocus(Qt::OtherFocusReason);
-    amount->selectAll();
+    // Typed over at once; a screen reader would read the selection in pieces.
+    if (!QAccessible::isActive())
+        amount->selectAll();
 }
 
 void MoneyValueWindow::answer()
@@ -137,9 +203,40 @@ void MoneyValueWindow::answer()
         = evaluateMoneyValue(choice.index, fromYear->text(), toYear->text(), amount->text(), locale);
     result->setAnswer(view.sentence, view.figure);
     unit->setText(view.unit);
-    details->setText(view.details);
+    // A screen reader names a field by its caption, when it has one.
+    amount->setAccessibleName(view.amountName);
+    amountCaption->setAccessibleName(view.amountName);
+    details->setReading(view.details);
     details->setVisible(!view.details.isEmpty());
     chart->display(view.chart);
+    answerPause->start();
+}
+
+void MoneyValueWindow::announceAnswer()
+{
+    QStringList news;
+    // The unit is said when it changes, by the amount's name with its money.
+    if (!unit->text().isEmpty() && unit->text() != spokenUnit) {
+        spokenUnit = unit->text();
+        news.append(amount->accessibleName() + QLatin1Char('.'));
+    }
+    if (result->reading() != spokenSentence) {
+        spokenSentence = result->reading();
+        if (!spokenSentence.isEmpty())
+            news.append(spokenSentence);
+    }
+    if (!news.isEmpty())
+        announcer->announce(news.join(QLatin1Char(' ')));
+}
+
+void MoneyValueWindow::refuseKey(const QString &typed)
+{
+    // A digit too many: the full field shows why.
+    if (typed.front().isDigit())
+        return;
+    if (!refusalPause->isActive())
+        announcer->announce(yearDigitsOnlyText());
+    refusalPause->start();
 }
 
 void MoneyValueWindow::closeEvent(QCloseEvent *event)

@@ -7,8 +7,12 @@
 
 #include <functional>
 
+class AmountField;
+class Announcer;
 class QLabel;
 class QLineEdit;
+class QTimer;
+class ReadingField;
 class ResultField;
 class ValueChart;
 class YearField;
@@ -20,11 +24,12 @@ public:
     MoneyValueWindow(const IndexChoice &choice, const QLocale &locale);
 
     YearField *fromYear;
-    QLineEdit *amount;
+    AmountField *amount;
     QLabel *unit;
+    QLabel *amountCaption;
     YearField *toYear;
     ResultField *result;
-    QLabel *details;
+    ReadingField *details;
     ValueChart *chart;
     QLabel *source;
     QLabel *table;
@@ -45,7 +50,16 @@ private:
     void createControls();
     void layOut();
     void answer();
+    void announceAnswer();
+    void refuseKey(const QString &typed);
 
     IndexChoice choice;
     QLocale locale;
+    Announcer *announcer;
+    // A screen reader hears the answer once the typing pauses, not at every key.
+    QTimer *answerPause;
+    // One refused key in a row is told, not each.
+    QTimer *refusalPause;
+    QString spokenSentence;
+    QString spokenUnit;
 };
