@@ -25,8 +25,10 @@ IndexUpdate::IndexUpdate(IndexUpdateOptions options, QObject *parent)
         this->options.targetPath = userIndexPath();
     stallTimer.setSingleShot(true);
     connect(&stallTimer, &QTimer::timeout, this, [this] {
-        const double seconds = std::chrono::duration<double>(this->options.stallTimeout).count();
-        stop(IndexUpdateOutcome::Refused, UpdateMessage(UpdateTexts::stalled, {QString::number(seconds)}));
+        const QString seconds = QString::number(std::chrono::duration<double>(this->options.stallTimeout).count());
+        stop(IndexUpdateOutcome::Refused,
+            UpdateMessage(
+                UpdateTexts::stalled, {QString(seconds).replace(QLatin1Char('.'), QLatin1Char(','))}, {seconds}));
     });
 }
 
@@ -123,7 +125,10 @@ void IndexUpdate::replyFinished()
         return refuse(UpdateMessage(UpdateTexts::httpStatus,
             {status.toString(), done->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()}));
     const QVariant length = done->header(QNetworkRequest::ContentLengthHeader);
-    if (status.isValid() && length.isValid() && body.size() < length.toLongLong())
+    // Only with Qt's own error: a compressed body comes out longer than its
+    // length.
+    if (done->error() != QNetworkReply::NoError && status.isValid() && length.isValid()
+        && body.size() < length.toLongLong())
         return refuse(
             UpdateMessage(UpdateTexts::cutShort, {QString::number(body.size()), QString::number(length.toLongLong())}));
     if (done->error() == QNetworkReply::SslHandshakeFailedError || !tlsErrors.isEmpty()) {
@@ -135,7 +140,7 @@ void IndexUpdate::replyFinished()
     if (done->error() != QNetworkReply::NoError)
         return refuse(UpdateMessage(UpdateTexts::connectionFailed, {done->errorString()}));
     if (!status.isValid())
-        return refuse(UpdateMessage(UpdateTexts::httpStatus, {QStringLiteral("?"), QString()}));
+        return refuse(UpdateMessage(UpdateTexts::connectionFailed, {QStringLiteral("no HTTP answer")}));
 
     UpdateMessage why;
     if (stage == Stage::Description) {

@@ -8,10 +8,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -28,6 +31,7 @@ using namespace std::chrono_literals;
 using Rows = QList<QPair<QString, QByteArray>>;
 
 const QByteArray newValue = "289765.4";
+const QString pointLabel = QStringLiteral("Pisteluku");
 
 Rows publishedRows()
 {
@@ -93,12 +97,13 @@ QByteArray description(const Rows &rows, const QString &timeCode = QStringLitera
         .toJson();
 }
 
-// Written by hand so that the values keep the very digits given. Each further
-// content label gets a value of its own after the point figure's, as a
-// dataset of two content values interleaves them; an extension holding a
+// Written by hand so that the values keep the very digits given. The point
+// figure's values go under the label "Pisteluku", every other content label
+// gets values of its own interleaved with them, as a dataset of two content
+// values has them, the time dimension first or last; an extension holding a
 // "value" of its own comes before the dataset's.
 QByteArray dataset(const Rows &rows, const QString &timeCode = QStringLiteral("Vuosi"),
-    const QStringList &contentLabels = {QStringLiteral("Pisteluku")}, bool timeRole = true)
+    const QStringList &contentLabels = {pointLabel}, bool timeRole = true, bool timeFirst = true)
 {
     QJsonObject timeIndex;
     QJsonObject timeLabels;
@@ -109,7 +114,8 @@ QByteArray dataset(const Rows &rows, const QString &timeCode = QStringLiteral("V
     QJsonArray contentIndex;
     QJsonObject contentLabelObject;
     for (qsizetype i = 0; i < contentLabels.size(); ++i) {
-        const QString code = i == 0 ? QStringLiteral("pisteluku") : QStringLiteral("muu%1").arg(i);
+        const QString code
+            = contentLabels[i] == pointLabel ? QStringLiteral("pisteluku") : QStringLiteral("muu%1").arg(i);
         contentIndex.append(code);
         contentLabelObject.insert(code, contentLabels[i]);
     }
@@ -121,16 +127,20 @@ QByteArray dataset(const Rows &rows, const QString &timeCode = QStringLiteral("V
                 {"category", QJsonObject {{"index", contentIndex}, {"label", contentLabelObject}}}}}};
     QJsonObject head {{"version", "2.0"}, {"class", "dataset"},
         {"label", "Elinkustannusindeksi (1914:1-6=100) muuttujina Vuosi ja Tiedot"}, {"source", "Tilastokeskus"},
-        {"id", QJsonArray {timeCode, "Tiedot"}}, {"size", QJsonArray {int(rows.size()), int(contentLabels.size())}},
         {"dimension", dimension}, {"extension", QJsonObject {{"px", QJsonObject {{"value", QJsonArray {"x"}}}}}}};
+    const int years = int(rows.size());
+    const int contents = int(contentLabels.size());
+    head.insert("id", timeFirst ? QJsonArray {timeCode, "Tiedot"} : QJsonArray {"Tiedot", timeCode});
+    head.insert("size", timeFirst ? QJsonArray {years, contents} : QJsonArray {contents, years});
     if (timeRole)
         head.insert("role", QJsonObject {{"time", QJsonArray {timeCode}}, {"metric", QJsonArray {"Tiedot"}}});
     QByteArray text = QJsonDocument(head).toJson(QJsonDocument::Compact);
     text.chop(1);
     text += ",\"value\":[";
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        for (qsizetype c = 0; c < contentLabels.size(); ++c)
-            text += (i + c > 0 ? ", " : "") + (c == 0 ? rows[i].second : QByteArray("1.5"));
+    for (int k = 0; k < years * contents; ++k) {
+        const int i = timeFirst ? k / contents : k % years;
+        const int c = timeFirst ? k % contents : k / years;
+        text += (k > 0 ? ", " : "") + (contentLabels[c] == pointLabel ? rows[i].second : QByteArray("1.5"));
     }
     text += "]}";
     return text;
@@ -148,8 +158,10 @@ QByteArray ok(const QByteArray &body)
     return http(200, "OK", body);
 }
 
-// Answers each request with the next answer and closes; an empty answer is
-// none at all, the connection left open. Keeps each request as it came.
+// Answers each request with the next answer, closing when the answer says
+// "Connection: close"; an empty answer is none at all, the connection left
+// open. Sends each answer in pieces when asked to. Keeps each request as it
+// came.
 class RecordedServer {
 public:
     explicit RecordedServer(QList<QByteArray> answers)
@@ -170,6 +182,8 @@ public:
     quint16 port() const { return server.serverPort(); }
 
     QList<QByteArray> requests;
+    // Each answer in eight pieces this far apart; zero for all at once.
+    std::chrono::milliseconds pieceInterval {0};
 
 private:
     void take(QTcpSocket *socket)
@@ -190,8 +204,24 @@ private:
         const QByteArray answer = answers.isEmpty() ? QByteArray() : answers.takeFirst();
         if (answer.isEmpty())
             return;
-        socket->write(answer);
-        socket->disconnectFromHost();
+        const bool close = answer.left(answer.indexOf("\r\n\r\n")).contains("\r\nConnection: close");
+        if (pieceInterval == 0ms) {
+            socket->write(answer);
+            if (close)
+                socket->disconnectFromHost();
+            return;
+        }
+        auto *timer = new QTimer(socket);
+        QObject::connect(timer, &QTimer::timeout, socket, [=, piece = 0]() mutable {
+            const qsizetype size = answer.size() / 8 + 1;
+            socket->write(answer.mid(piece++ * size, size));
+            if (piece * size < answer.size())
+                return;
+            timer->stop();
+            if (close)
+                socket->disconnectFromHost();
+        });
+        timer->start(pieceInterval);
     }
 
     QTcpServer server;
@@ -246,8 +276,10 @@ private slots:
     void alreadyCurrent();
     void refusals_data();
     void refusals();
+    void slowButSteady();
     void cancel_data();
     void cancel();
+    void untrustedCertificate();
     void throughProxy();
     void blockingHelper();
     void environmentProxy_data();
@@ -270,9 +302,11 @@ void TestIndexUpdate::goodAnswer_data()
         {QStringLiteral("Vuosimuutos, %"), QStringLiteral("Pisteluku")}};
     QTest::newRow("point figure among two, other codes")
         << description(rows, QStringLiteral("timeperiod_y"), two)
-        << dataset(
-               rows, QStringLiteral("timeperiod_y"), {QStringLiteral("Pisteluku"), QStringLiteral("Vuosimuutos, %")})
+        << dataset(rows, QStringLiteral("timeperiod_y"), {QStringLiteral("Vuosimuutos, %"), pointLabel})
         << QByteArray(R"({"code":"Tiedot","selection":{"filter":"item","values":["pisteluku"]}})") << true;
+    QTest::newRow("time dimension last") << description(rows, QStringLiteral("Vuosi"),
+        two) << dataset(rows, QStringLiteral("Vuosi"), {QStringLiteral("Vuosimuutos, %"), pointLabel}, true, false)
+                                         << QByteArray(R"("values":["pisteluku"])") << true;
     // 283503.5 rounds up to the built-in 283504; the exponent is read exactly.
     Rows decimals = changed(QStringLiteral("2025"), "283503.5");
     for (auto &row : decimals)
@@ -419,13 +453,14 @@ void TestIndexUpdate::refusals_data()
     const QByteArray big(10 * 1000 * 1000, ' ');
     QTest::newRow("10 MB, length given") << withData(data + big) << patient << "yli 1048576 tavua"
                                          << "over 1048576 bytes";
+    // Left open: only the bytes counted as they come can stop it.
     QTest::newRow("10 MB, no length") << QList<QByteArray> {meta,
-        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n" + data + big}
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n" + data + big}
                                       << patient << "yli 1048576 tavua"
                                       << "over 1048576 bytes";
-    QTest::newRow("server never answers") << QList<QByteArray> {} << 300 << "mitään 0.3 sekuntiin"
+    QTest::newRow("server never answers") << QList<QByteArray> {} << 300 << "mitään 0,3 sekuntiin"
                                           << "Nothing came from Statistics Finland's server for 0.3 seconds";
-    QTest::newRow("data never comes") << QList<QByteArray> {meta} << 300 << "0.3 sekuntiin"
+    QTest::newRow("data never comes") << QList<QByteArray> {meta} << 300 << "0,3 sekuntiin"
                                       << "for 0.3 seconds";
 }
 
@@ -449,6 +484,19 @@ void TestIndexUpdate::refusals()
     QCOMPARE(readAll(path), oldTable);
     QCOMPARE(QDir(home.filePath(QStringLiteral("kolikkomat"))).entryList(QDir::Files | QDir::Hidden),
         QStringList {QStringLiteral("elinkustannusindeksi.csv")});
+}
+
+void TestIndexUpdate::slowButSteady()
+{
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("elinkustannusindeksi.csv"));
+    const Rows rows = publishedRows();
+    RecordedServer server({ok(description(rows)), ok(dataset(rows))});
+    server.pieceInterval = 100ms;
+    // Each answer takes some 800 ms in all, but no pause reaches 400 ms.
+    IndexUpdate update(optionsFor(server.url(), path, 400ms));
+    const IndexUpdateOutcome outcome = runToEnd(update);
+    QVERIFY2(outcome.kind == IndexUpdateOutcome::Updated, qPrintable(outcome.message.in(false)));
 }
 
 void TestIndexUpdate::cancel_data()
@@ -484,6 +532,31 @@ void TestIndexUpdate::cancel()
     // The stall timer and the aborted reply are done with: nothing more comes.
     QTest::qWait(50);
     QCOMPARE(finished.size(), 1);
+    QCOMPARE(readAll(path), oldTable);
+}
+
+void TestIndexUpdate::untrustedCertificate()
+{
+    QFile certificate(QStringLiteral(KOLIKKOMAT_TEST_DATA "/selfsigned-cert.pem"));
+    QFile key(QStringLiteral(KOLIKKOMAT_TEST_DATA "/selfsigned-key.pem"));
+    QVERIFY(certificate.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly));
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(QSslCertificate(&certificate));
+    configuration.setPrivateKey(QSslKey(&key, QSsl::Ec));
+    QSslServer server;
+    server.setSslConfiguration(configuration);
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("elinkustannusindeksi.csv"));
+    QVERIFY(writeFile(path, oldTable));
+    IndexUpdate update(optionsFor(QUrl(QStringLiteral("https://127.0.0.1:%1/11xy.px").arg(server.serverPort())), path));
+    const IndexUpdateOutcome outcome = runToEnd(update);
+    QCOMPARE(outcome.kind, IndexUpdateOutcome::Refused);
+    QVERIFY2(
+        outcome.message.in(true).startsWith(QStringLiteral("Tilastokeskuksen palvelimen salattu yhteys hylättiin: ")),
+        qPrintable(outcome.message.in(true)));
+    QVERIFY2(outcome.message.in(false).contains(QLatin1String("self-signed")), qPrintable(outcome.message.in(false)));
     QCOMPARE(readAll(path), oldTable);
 }
 
