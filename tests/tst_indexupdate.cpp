@@ -16,8 +16,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <functional>
-
 // The answers are recorded as Statistics Finland's PxWeb API gives them: the
 // table's description for a GET, a json-stat2 dataset for the POST of a
 // query; their figures are the built-in table's, with 1914 null and an
