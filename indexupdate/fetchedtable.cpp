@@ -430,6 +430,10 @@ std::optional<FetchedSeries> readJsonStat(const QByteArray &json, UpdateMessage 
         case DecimalCheck::Fine:
             break;
         }
+        // The scanner and QJsonDocument must have read the same array; a
+        // second "value" member could set them apart.
+        if (plain.toDouble() != value.toDouble())
+            return notJsonStat("\"value\" is given twice");
         // Checked like any other year, then left out as the built-in table
         // leaves it: its data are deficient.
         if (year != missingYear)

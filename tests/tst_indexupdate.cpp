@@ -448,6 +448,13 @@ void TestIndexUpdate::refusals_data()
     monthly.last().first = QStringLiteral("2026M01");
     QTest::newRow("not a whole year") << withData(dataset(monthly)) << patient << "Ajanjakso 2026M01"
                                       << "The period 2026M01 is not a whole year";
+    QByteArray twice = dataset(rows);
+    QByteArray ones = "1";
+    for (qsizetype i = 1; i < rows.size(); ++i)
+        ones += ",1";
+    twice.insert(1, "\"value\":[" + ones + "],");
+    QTest::newRow("value given twice") << withData(twice) << patient << "JSON-stat 2.0"
+                                       << "\"value\" is given twice";
     const QByteArray big(10 * 1000 * 1000, ' ');
     QTest::newRow("10 MB, length given") << withData(data + big) << patient << "yli 1048576 tavua"
                                          << "over 1048576 bytes";
