@@ -120,6 +120,9 @@ void IndexUpdate::replyFinished()
     if (body.size() > options.maxBodyBytes)
         return refuse(UpdateMessage(UpdateTexts::tooLarge, {QString::number(options.maxBodyBytes)}));
 
+    // The redirect's own status would hide why it was not followed.
+    if (done->error() == QNetworkReply::InsecureRedirectError || done->error() == QNetworkReply::TooManyRedirectsError)
+        return refuse(UpdateMessage(UpdateTexts::connectionFailed, {done->errorString()}));
     const QVariant status = done->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() != 200)
         return refuse(UpdateMessage(UpdateTexts::httpStatus,

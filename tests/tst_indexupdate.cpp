@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSslKey>
 #include <QSslServer>
@@ -162,22 +163,32 @@ QByteArray ok(const QByteArray &body)
 // came.
 class RecordedServer {
 public:
-    explicit RecordedServer(QList<QByteArray> answers)
+    // With a TLS configuration, over TLS.
+    explicit RecordedServer(QList<QByteArray> answers, const std::optional<QSslConfiguration> &tls = std::nullopt)
         : answers(std::move(answers))
     {
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
-            while (QTcpSocket *socket = server.nextPendingConnection())
+        if (tls) {
+            auto *secure = new QSslServer;
+            secure->setSslConfiguration(*tls);
+            server.reset(secure);
+        } else {
+            server.reset(new QTcpServer);
+        }
+        QObject::connect(server.get(), &QTcpServer::pendingConnectionAvailable, server.get(), [this] {
+            while (QTcpSocket *socket = server->nextPendingConnection())
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { take(socket); });
         });
-        if (!server.listen(QHostAddress::LocalHost))
+        if (!server->listen(QHostAddress::LocalHost))
             qFatal("Cannot listen on 127.0.0.1");
     }
 
     QUrl url() const
     {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1/PxWeb/api/v1/fi/StatFin/khi/11xy.px").arg(server.serverPort()));
+        return QUrl(QStringLiteral("%1://127.0.0.1:%2/PxWeb/api/v1/fi/StatFin/khi/11xy.px")
+                        .arg(qobject_cast<QSslServer *>(server.get()) ? "https" : "http")
+                        .arg(server->serverPort()));
     }
-    quint16 port() const { return server.serverPort(); }
+    quint16 port() const { return server->serverPort(); }
 
     QList<QByteArray> requests;
     // Each answer in eight pieces this far apart; zero for all at once.
@@ -222,10 +233,23 @@ private:
         timer->start(pieceInterval);
     }
 
-    QTcpServer server;
+    std::unique_ptr<QTcpServer> server;
     QList<QByteArray> answers;
     QHash<QTcpSocket *, QByteArray> buffers;
 };
+
+// A self-signed certificate for 127.0.0.1, which nothing trusts unless told.
+QSslConfiguration serverTls()
+{
+    QFile certificate(QStringLiteral(KOLIKKOMAT_TEST_DATA "/selfsigned-cert.pem"));
+    QFile key(QStringLiteral(KOLIKKOMAT_TEST_DATA "/selfsigned-key.pem"));
+    if (!certificate.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
+        qFatal("Cannot read the test's certificate");
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(QSslCertificate(&certificate));
+    configuration.setPrivateKey(QSslKey(&key, QSsl::Ec));
+    return configuration;
+}
 
 const QByteArray oldTable = "# Edellinen taulukko\nvuosi;pisteluku\n1860;78\n1861;86\n";
 
@@ -278,6 +302,8 @@ private slots:
     void cancel_data();
     void cancel();
     void untrustedCertificate();
+    void trustedCertificate_data();
+    void trustedCertificate();
     void throughProxy();
     void blockingHelper();
     void environmentProxy_data();
@@ -542,20 +568,11 @@ void TestIndexUpdate::cancel()
 
 void TestIndexUpdate::untrustedCertificate()
 {
-    QFile certificate(QStringLiteral(KOLIKKOMAT_TEST_DATA "/selfsigned-cert.pem"));
-    QFile key(QStringLiteral(KOLIKKOMAT_TEST_DATA "/selfsigned-key.pem"));
-    QVERIFY(certificate.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly));
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setLocalCertificate(QSslCertificate(&certificate));
-    configuration.setPrivateKey(QSslKey(&key, QSsl::Ec));
-    QSslServer server;
-    server.setSslConfiguration(configuration);
-    QVERIFY(server.listen(QHostAddress::LocalHost));
-
+    RecordedServer server({}, serverTls());
     QTemporaryDir home;
     const QString path = home.filePath(QStringLiteral("elinkustannusindeksi.csv"));
     QVERIFY(writeFile(path, oldTable));
-    IndexUpdate update(optionsFor(QUrl(QStringLiteral("https://127.0.0.1:%1/11xy.px").arg(server.serverPort())), path));
+    IndexUpdate update(optionsFor(server.url(), path));
     const IndexUpdateOutcome outcome = runToEnd(update);
     QCOMPARE(outcome.kind, IndexUpdateOutcome::Refused);
     QVERIFY2(
@@ -563,6 +580,51 @@ void TestIndexUpdate::untrustedCertificate()
         qPrintable(outcome.message.in(true)));
     QVERIFY2(outcome.message.in(false).contains(QLatin1String("self-signed")), qPrintable(outcome.message.in(false)));
     QCOMPARE(readAll(path), oldTable);
+    QVERIFY(server.requests.isEmpty());
+}
+
+void TestIndexUpdate::trustedCertificate_data()
+{
+    QTest::addColumn<bool>("redirectToPlain");
+    QTest::addColumn<int>("kind");
+
+    QTest::newRow("answered over TLS") << false << int(IndexUpdateOutcome::Updated);
+    QTest::newRow("redirected to plain HTTP") << true << int(IndexUpdateOutcome::Refused);
+}
+
+void TestIndexUpdate::trustedCertificate()
+{
+    QFETCH(bool, redirectToPlain);
+    QFETCH(int, kind);
+
+    // The test's certificate trusted for this test alone.
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = saved;
+    trusting.addCaCertificate(serverTls().localCertificate());
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(saved); });
+
+    const Rows rows = publishedRows();
+    RecordedServer plain({ok(description(rows)), ok(dataset(rows))});
+    const QByteArray redirect = "HTTP/1.1 302 Found\r\nLocation: " + plain.url().toEncoded()
+        + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    RecordedServer secure(
+        redirectToPlain ? QList<QByteArray> {redirect} : QList<QByteArray> {ok(description(rows)), ok(dataset(rows))},
+        serverTls());
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("elinkustannusindeksi.csv"));
+    QVERIFY(writeFile(path, oldTable));
+    IndexUpdate update(optionsFor(secure.url(), path));
+    const IndexUpdateOutcome outcome = runToEnd(update);
+
+    QVERIFY2(outcome.kind == kind, qPrintable(outcome.message.in(false)));
+    QCOMPARE(secure.requests.size(), redirectToPlain ? 1 : 2);
+    QVERIFY(plain.requests.isEmpty());
+    if (redirectToPlain) {
+        QVERIFY2(outcome.message.in(false).startsWith(QStringLiteral("The connection to Statistics Finland failed: ")),
+            qPrintable(outcome.message.in(false)));
+        QCOMPARE(readAll(path), oldTable);
+    }
 }
 
 void TestIndexUpdate::throughProxy()
