@@ -30,7 +30,7 @@ struct IndexUpdateOptions {
     QString targetPath; // empty: userIndexPath()
     // Given up when nothing arrives for this long.
     std::chrono::milliseconds stallTimeout {30000};
-    // Far beyond the table's some 20 kB.
+    // Far beyond the few kilobytes the table takes.
     qint64 maxBodyBytes = 1 << 20;
     ProxySettings proxy = ProxySettings::fromEnvironment();
 };
