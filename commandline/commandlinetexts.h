@@ -30,7 +30,15 @@ inline constexpr Bilingual toYearWithoutFromYear {
     "--vuoteen tarvitsee valitsimen --vuodesta", "--vuoteen needs --vuodesta"};
 inline constexpr Bilingual windowWithConversion {"--rahanarvo avaa ikkunan; sille ei anneta muunnosta eikä summia",
     "--rahanarvo opens a window; it takes no conversion or amounts"};
-// %1 the year as given.
+inline constexpr Bilingual updateWithOthers {
+    "--päivitä-indeksi tallentaa käyttäjän taulukon; sille ei anneta muunnosta, summia eikä valitsimia --indeksi tai "
+    "--rahanarvo",
+    "--päivitä-indeksi saves the user's table; it takes no conversion, amounts, --indeksi or --rahanarvo"};
+inline constexpr Bilingual urlWithoutUpdate {"--osoite tarvitsee valitsimen --päivitä-indeksi tai --rahanarvo",
+    "--osoite needs --päivitä-indeksi or --rahanarvo"};
+// %1 the address as given.
+inline constexpr Bilingual notWebAddress {
+    "osoite \"%1\" ei ole http- eikä https-osoite", "the address \"%1\" is not an http or https address"};
 // %1 the amount, as shownInMessage quotes it.
 inline constexpr Bilingual unreadableAmount {"summaa \"%1\" ei voi lukea", "cannot read the amount \"%1\""};
 inline constexpr Bilingual amountOutOfRange {
@@ -52,8 +60,7 @@ inline constexpr Bilingual noDisplay {"ei graafista näyttöä, jolle avata ikku
 } // namespace message
 
 // The command line's messages in the user's language.
-struct CommandLineTexts
-{
+struct CommandLineTexts {
     bool finnish = false;
 
     QString operator()(const Bilingual &text) const { return text.in(finnish); }

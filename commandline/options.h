@@ -9,9 +9,21 @@
 
 // One of our options: its names in both languages, its value and its help
 // line. The one table of them drives the parsing and --help alike.
-struct OptionDeclaration
-{
-    enum Id { ToEuros, ToMarks, FromYear, ToYear, IndexFile, Round, DecimalPoint, MoneyValueWindow, Help, Version };
+struct OptionDeclaration {
+    enum Id {
+        ToEuros,
+        ToMarks,
+        FromYear,
+        ToYear,
+        IndexFile,
+        Round,
+        DecimalPoint,
+        MoneyValueWindow,
+        UpdateIndex,
+        UpdateUrl,
+        Help,
+        Version
+    };
 
     Id id;
     // UTF-8, without dashes, as --help lists them; unused places are null.
