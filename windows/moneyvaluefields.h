@@ -10,6 +10,8 @@
 class YearField final : public QLineEdit {
 public:
     YearField(const QList<int> &years, QWidget *parent);
+    // The years the arrow keys step through.
+    void setYears(const QList<int> &years) { this->years = years; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

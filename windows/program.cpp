@@ -4,13 +4,15 @@
 #include "windows/form2.h"
 #include "windows/frmabout.h"
 #include "windows/moneyvaluewindow.h"
+#include "windows/tableupdate.h"
 
 #include "moneyvalue/moneyvalue.h"
 
 #include <QGuiApplication>
 #include <QWindow>
 
-Program::Program(const QLocale &numberLocale) : locale(numberLocale)
+Program::Program(const QLocale &numberLocale)
+    : locale(numberLocale)
 {
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Program::focusWindowChanged);
 }
@@ -68,6 +70,12 @@ MoneyValueWindow *Program::moneyValue()
     if (!moneyValueWindow) {
         moneyValueWindow = new MoneyValueWindow(chooseIndex(indexFile), locale);
         moneyValueWindow->onClose = [this] { unloadMoneyValue(); };
+        moneyValueWindow->tableChoice = [file = indexFile] { return chooseIndex(file); };
+        if (!updateUrl.isEmpty()) {
+            IndexUpdateOptions options;
+            options.tableUrl = updateUrl;
+            moneyValueWindow->tableUpdate->setOptions(options);
+        }
     }
     return moneyValueWindow;
 }
@@ -114,8 +122,7 @@ void Program::unloadMoneyValue()
 
 bool Program::isLoaded(const QWidget *form) const
 {
-    return form && (form == mainWindow || form == secondaryDisplay || form == aboutWindow
-                    || form == moneyValueWindow);
+    return form && (form == mainWindow || form == secondaryDisplay || form == aboutWindow || form == moneyValueWindow);
 }
 
 void Program::show(QWidget *form)
@@ -171,7 +178,7 @@ void Program::becameActive(QWidget *form)
 void Program::focusWindowChanged(QWindow *window)
 {
     for (QWidget *form : {static_cast<QWidget *>(mainWindow), static_cast<QWidget *>(secondaryDisplay),
-                          static_cast<QWidget *>(aboutWindow), static_cast<QWidget *>(moneyValueWindow)}) {
+             static_cast<QWidget *>(aboutWindow), static_cast<QWidget *>(moneyValueWindow)}) {
         if (form && window && form->windowHandle() == window)
             becameActive(form);
     }
