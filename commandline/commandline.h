@@ -10,7 +10,8 @@
 struct CommandLineTexts;
 
 // What the command line asks for.
-struct CommandLine {
+struct CommandLine
+{
     enum Action { OpenWindow, OpenMoneyValue, ShowHelp, ShowVersion, Convert, MoneyValue, UpdateIndex, Mistake };
 
     Action action = OpenWindow;
@@ -36,7 +37,8 @@ struct CommandLine {
 };
 
 // What the windows open with when the command line leaves it to them.
-struct WindowRequest {
+struct WindowRequest
+{
     bool moneyValueAlone = false;
     QString indexFile;
     // Where the Rahanarvo window's update fetches from; empty for Statistics

@@ -30,6 +30,7 @@ inline constexpr Bilingual toYearWithoutFromYear {
     "--vuoteen tarvitsee valitsimen --vuodesta", "--vuoteen needs --vuodesta"};
 inline constexpr Bilingual windowWithConversion {"--rahanarvo avaa ikkunan; sille ei anneta muunnosta eikä summia",
     "--rahanarvo opens a window; it takes no conversion or amounts"};
+// %1 the year as given.
 inline constexpr Bilingual updateWithOthers {
     "--päivitä-indeksi tallentaa käyttäjän taulukon; sille ei anneta muunnosta, summia eikä valitsimia --indeksi tai "
     "--rahanarvo",
@@ -60,7 +61,8 @@ inline constexpr Bilingual noDisplay {"ei graafista näyttöä, jolle avata ikku
 } // namespace message
 
 // The command line's messages in the user's language.
-struct CommandLineTexts {
+struct CommandLineTexts
+{
     bool finnish = false;
 
     QString operator()(const Bilingual &text) const { return text.in(finnish); }

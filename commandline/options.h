@@ -9,7 +9,8 @@
 
 // One of our options: its names in both languages, its value and its help
 // line. The one table of them drives the parsing and --help alike.
-struct OptionDeclaration {
+struct OptionDeclaration
+{
     enum Id {
         ToEuros,
         ToMarks,

@@ -30,7 +30,8 @@ struct Run
 
 // The index tables: a data directory without one, one holding a good
 // table, one holding a bad one, and table files good, bad and missing.
-struct IndexFiles {
+struct IndexFiles
+{
     QTemporaryDir folder;
     QString emptyDataHome = folder.filePath("empty");
     QString dataHome = folder.filePath("data");
@@ -625,12 +626,11 @@ void TestCommandLine::moneyValueAndRounding_data()
         << 1;
     // 1000 digits are read and found too large; one character more is not read.
     QTest::newRow("amount too long to read exactly")
-        << QStringList {"--euroiksi", "--round"} << none
-        << QByteArray(QByteArray(1000, '1') + "\n" + QByteArray(1001, '1') + "\n") << "\n\n"
+        << QStringList {"--euroiksi", "--round"} << none << QByteArray(QByteArray(1000, '1') + "\n" + QByteArray(1001, '1') + "\n")
+        << "\n\n"
         << "kolikkomat: line 1: the result for the amount \"" + QString(60, '1')
             + "…\" is out of range: it must be below 10^30\n"
-              "kolikkomat: line 2: the amount \""
-            + QString(60, '1') + "…\" is longer than 1000 characters\n"
+              "kolikkomat: line 2: the amount \"" + QString(60, '1') + "…\" is longer than 1000 characters\n"
         << 1;
     QTest::newRow("money value out of range, in Finnish") << QStringList {"--vuodesta", "1860", "--vuoteen", "2025"}
                                                           << fi << QByteArray("1" + QByteArray(30, '0') + "\n") << "\n"

@@ -11,8 +11,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 
-Program::Program(const QLocale &numberLocale)
-    : locale(numberLocale)
+Program::Program(const QLocale &numberLocale) : locale(numberLocale)
 {
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Program::focusWindowChanged);
 }
@@ -122,7 +121,8 @@ void Program::unloadMoneyValue()
 
 bool Program::isLoaded(const QWidget *form) const
 {
-    return form && (form == mainWindow || form == secondaryDisplay || form == aboutWindow || form == moneyValueWindow);
+    return form && (form == mainWindow || form == secondaryDisplay || form == aboutWindow
+                    || form == moneyValueWindow);
 }
 
 void Program::show(QWidget *form)
@@ -178,7 +178,7 @@ void Program::becameActive(QWidget *form)
 void Program::focusWindowChanged(QWindow *window)
 {
     for (QWidget *form : {static_cast<QWidget *>(mainWindow), static_cast<QWidget *>(secondaryDisplay),
-             static_cast<QWidget *>(aboutWindow), static_cast<QWidget *>(moneyValueWindow)}) {
+                          static_cast<QWidget *>(aboutWindow), static_cast<QWidget *>(moneyValueWindow)}) {
         if (form && window && form->windowHandle() == window)
             becameActive(form);
     }

@@ -17,7 +17,8 @@ class QWindow;
 
 // The program's windows, each loaded when first needed and destroyed
 // when unloaded, and the module they share. It ends when none is loaded.
-class Program : public QObject {
+class Program : public QObject
+{
     Q_OBJECT
 
 public:
