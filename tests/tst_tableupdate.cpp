@@ -103,6 +103,8 @@ void TestTableUpdate::initTestCase()
 {
     QVERIFY(dataHome.isValid());
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    // Whatever proxy the machine names, the test's own server is reached directly.
+    qputenv("no_proxy", "127.0.0.1");
 }
 
 void TestTableUpdate::cleanup()
@@ -123,14 +125,7 @@ bool TestTableUpdate::startAlone(const QUrl &tableUrl)
     program->setUpdateUrl(tableUrl);
     program->startMoneyValue();
     window = program->loadedMoneyValue();
-    if (!window)
-        return false;
-    // Whatever proxy the machine names, the test's own server is reached directly.
-    IndexUpdateOptions options;
-    options.tableUrl = tableUrl;
-    options.proxy = ProxySettings {{}, {}, QStringLiteral("127.0.0.1")};
-    window->tableUpdate->setOptions(options);
-    return QTest::qWaitForWindowActive(window);
+    return window && QTest::qWaitForWindowActive(window);
 }
 
 void TestTableUpdate::slowFetchKeepsTheWindowAnsweringAndCancels()
@@ -141,6 +136,9 @@ void TestTableUpdate::slowFetchKeepsTheWindowAnsweringAndCancels()
     TableUpdate *update = window->tableUpdate;
     QCOMPARE(update->button->text(), QStringLiteral("Päivitä taulukko"));
     QVERIFY(!update->busy->isVisible());
+    // The address the program was given, said before anything is fetched.
+    QCOMPARE(update->button->accessibleDescription(),
+        QStringLiteral("Päivitys ottaa yhteyden osoitteeseen 127.0.0.1."));
     ScreenReader reader;
 
     click(update->button);

@@ -49,10 +49,6 @@ void TableUpdate::setOptions(const IndexUpdateOptions &options)
     const QString notice = UpdateTexts::networkNotice.in(true).arg(options.tableUrl.host());
     button->setToolTip(notice);
     button->setAccessibleDescription(notice);
-    if (update && !update->isRunning()) {
-        delete update;
-        update = nullptr;
-    }
 }
 
 void TableUpdate::clicked()
@@ -61,10 +57,10 @@ void TableUpdate::clicked()
         update->cancel();
         return;
     }
-    if (!update) {
-        update = new IndexUpdate(options, this);
-        connect(update, &IndexUpdate::finished, this, &TableUpdate::finished);
-    }
+    // Afresh each time, with the options as they are now.
+    delete update;
+    update = new IndexUpdate(options, this);
+    connect(update, &IndexUpdate::finished, this, &TableUpdate::finished);
     status->setText(UpdateTexts::fetching.in(true));
     status->show();
     showRunning(true);

@@ -37,7 +37,7 @@ private:
     void showRunning(bool running);
 
     IndexUpdateOptions options;
-    // Made at the first click, so that opening the window touches no network.
+    // Made at a click, so that opening the window touches no network.
     IndexUpdate *update = nullptr;
     Announcer *announcer;
 };
