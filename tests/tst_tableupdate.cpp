@@ -137,8 +137,8 @@ void TestTableUpdate::slowFetchKeepsTheWindowAnsweringAndCancels()
     QCOMPARE(update->button->text(), QStringLiteral("Päivitä taulukko"));
     QVERIFY(!update->busy->isVisible());
     // The address the program was given, said before anything is fetched.
-    QCOMPARE(update->button->accessibleDescription(),
-        QStringLiteral("Päivitys ottaa yhteyden osoitteeseen 127.0.0.1."));
+    QCOMPARE(
+        update->button->accessibleDescription(), QStringLiteral("Päivitys ottaa yhteyden osoitteeseen 127.0.0.1."));
     ScreenReader reader;
 
     click(update->button);
