@@ -22,6 +22,7 @@ int main(int argc, char *argv[])
     Program program(numberLocale());
     QObject::connect(&program, &Program::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     program.setIndexFile(request.indexFile);
+    program.setUpdateUrl(request.updateUrl);
     if (request.moneyValueAlone)
         program.startMoneyValue();
     else

@@ -5,6 +5,7 @@
 #include "commandline/centanswers.h"
 #include "commandline/commandlinetexts.h"
 #include "commandline/options.h"
+#include "indexupdate/indexupdate.h"
 #include "moneyvalue/indexmessages.h"
 #include "moneyvalue/moneyvalue.h"
 #include "version/version.h"
@@ -184,6 +185,20 @@ QString whyNotConverted(std::string_view amount, AmountStream::Fault fault, bool
     return texts(message::unreadableAmount).arg(shownAmount);
 }
 
+// Fetches on the user's request alone; one line on what changed, or why not.
+int updateIndex(const CommandLine &command, const CommandLineTexts &texts)
+{
+    IndexUpdateOptions options;
+    if (!command.updateUrl.isEmpty())
+        options.tableUrl = command.updateUrl;
+    const IndexUpdateOutcome outcome = runIndexUpdate(options);
+    const QString said = outcome.message.in(texts.finnish);
+    if (outcome.kind == IndexUpdateOutcome::Updated || outcome.kind == IndexUpdateOutcome::AlreadyCurrent)
+        return printOut(said + QLatin1Char('\n'), texts);
+    complain(said);
+    return 1;
+}
+
 int convertWithoutWindow(const CommandLine &command, const AmountStream &stream, const CommandLineTexts &texts)
 {
     const bool inCents = command.round || command.action == CommandLine::MoneyValue;
@@ -239,6 +254,13 @@ CommandLine parseCommandLine(const QStringList &arguments, const CommandLineText
     const bool fromYear = isSet(Id::FromYear);
     const bool conversion = direction || fromYear;
     const bool amounts = !parser.positionalArguments().isEmpty();
+    const bool update = isSet(Id::UpdateIndex);
+    const QString givenUrl = parser.value(declaration(Id::UpdateUrl).nameList().constFirst());
+    command.updateUrl = QUrl(givenUrl.trimmed(), QUrl::StrictMode);
+    const QString scheme = command.updateUrl.scheme();
+    // Anything else would let the update read a local file or another protocol.
+    const bool webAddress = command.updateUrl.isValid() && !command.updateUrl.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
     if (isSet(Id::Help)) {
         command.action = CommandLine::ShowHelp;
     } else if (isSet(Id::Version)) {
@@ -249,6 +271,12 @@ CommandLine parseCommandLine(const QStringList &arguments, const CommandLineText
         return mistake(texts(message::moneyValueWithDirection));
     } else if (isSet(Id::ToYear) && !fromYear) {
         return mistake(texts(message::toYearWithoutFromYear), false);
+    } else if (isSet(Id::UpdateUrl) && !webAddress) {
+        return mistake(texts(message::notWebAddress).arg(shown(givenUrl)), false);
+    } else if (update && (conversion || amounts || isSet(Id::MoneyValueWindow) || isSet(Id::IndexFile))) {
+        return mistake(texts(message::updateWithOthers));
+    } else if (isSet(Id::UpdateUrl) && !update && !isSet(Id::MoneyValueWindow)) {
+        return mistake(texts(message::urlWithoutUpdate));
     } else if (isSet(Id::MoneyValueWindow) && (conversion || amounts)) {
         return mistake(texts(message::windowWithConversion));
     } else if (!conversion && (command.round || command.decimalPoint)) {
@@ -279,6 +307,8 @@ CommandLine parseCommandLine(const QStringList &arguments, const CommandLineText
         return mistake(texts(message::amountsWithoutDirection));
     } else if (isSet(Id::MoneyValueWindow)) {
         command.action = CommandLine::OpenMoneyValue;
+    } else if (update) {
+        command.action = CommandLine::UpdateIndex;
     }
     return command;
 }
@@ -320,7 +350,10 @@ std::optional<int> runCommandLine(int argc, char *argv[], WindowRequest &request
     case CommandLine::OpenMoneyValue:
         request.moneyValueAlone = command.action == CommandLine::OpenMoneyValue;
         request.indexFile = command.indexFile;
+        request.updateUrl = command.updateUrl;
         return std::nullopt;
+    case CommandLine::UpdateIndex:
+        return updateIndex(command, texts);
     case CommandLine::ShowHelp:
         return printOut(texts.help() + tableInUse(choice ? *choice : chooseIndex(), texts.finnish) + QLatin1Char('\n')
                 + indexSourceText() + QLatin1Char('\n'),

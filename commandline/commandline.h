@@ -3,6 +3,7 @@
 #include "calculator/conversion.h"
 
 #include <QStringList>
+#include <QUrl>
 
 #include <optional>
 
@@ -11,7 +12,7 @@ struct CommandLineTexts;
 // What the command line asks for.
 struct CommandLine
 {
-    enum Action { OpenWindow, OpenMoneyValue, ShowHelp, ShowVersion, Convert, MoneyValue, Mistake };
+    enum Action { OpenWindow, OpenMoneyValue, ShowHelp, ShowVersion, Convert, MoneyValue, UpdateIndex, Mistake };
 
     Action action = OpenWindow;
     Direction direction = Direction::MarksToEuros;
@@ -26,6 +27,9 @@ struct CommandLine
     bool decimalPoint = false;
     // The index table given with --indeksi; empty for the usual choice.
     QString indexFile;
+    // Where the update fetches from, given with --osoite; empty for
+    // Statistics Finland.
+    QUrl updateUrl;
     // What is wrong with it, in the user's language, and whether the usage
     // line helps (not for a year the user can put right from the message).
     QString mistake;
@@ -37,6 +41,9 @@ struct WindowRequest
 {
     bool moneyValueAlone = false;
     QString indexFile;
+    // Where the Rahanarvo window's update fetches from; empty for Statistics
+    // Finland.
+    QUrl updateUrl;
 };
 
 // The arguments with the program's name first. Qt's own options, such as

@@ -39,22 +39,37 @@ constexpr Bilingual tables {"Ilman valitsinta --indeksi käytetään tiedostoa\n
                             "vuotensa ohjelman omaan taulukkoon, ja sen pisteluvut korvaavat samojen\n"
                             "vuosien pisteluvut. Jos tiedostoa ei voi käyttää, siitä kerrotaan ja\n"
                             "käytetään ohjelman omaa taulukkoa. Valitsimella --indeksi annettu taulukko,\n"
-                            "jota ei voi käyttää, on virhe.\n",
+                            "jota ei voi käyttää, on virhe. Ohjelman oma taulukko palaa käyttöön, kun\n"
+                            "tiedoston poistaa.\n",
     "Without --indeksi, the file $XDG_DATA_HOME/kolikkomat/elinkustannusindeksi.csv\n"
     "(usually ~/.local/share/...) is used when it exists: vuosi;pisteluku\n"
     "(year;points) lines and # comments, at most 1 MiB, values with at most 9\n"
     "significant digits. A table adds its years to the program's own, and its\n"
     "values replace those of the same years. If the file cannot be used, this is\n"
     "reported and the program's own table is used. A table given with --indeksi\n"
-    "that cannot be used is an error.\n"};
+    "that cannot be used is an error. Delete the file to return to the program's\n"
+    "own table.\n"};
 
-constexpr Bilingual exitStatus {"Paluuarvo on 0, kun kaikki onnistui, 1, kun jotakin summaa ei voitu lukea\n"
-                                "tai tulosta kirjoittaa, ja 2, kun komentorivi, vuosi tai valitsimella\n"
-                                "--indeksi annettu taulukko on virheellinen.\n"
+constexpr Bilingual updating {"--päivitä-indeksi hakee uusimman taulukon Tilastokeskukselta (pxdata.stat.fi)\n"
+                              "tai valitsimen --osoite osoitteesta, tarkistaa sen ja tallentaa sen edellä\n"
+                              "mainittuun tiedostoon; epäonnistunut haku jättää tiedoston ennalleen. Haku\n"
+                              "lähettää vain taulukon kuvauksen GET-pyynnön ja vuodet ja pisteluvun nimeävän\n"
+                              "JSON-kyselyn, ei henkilötietoja. Muulloin ohjelma ei käytä verkkoa, ei\n"
+                              "koskaan käynnistyessään.\n",
+    "--päivitä-indeksi fetches the newest table from Statistics Finland\n"
+    "(pxdata.stat.fi), or from the address given with --osoite, checks it and\n"
+    "saves it to the file above; a failed fetch leaves the file as it was. It\n"
+    "sends only a GET of the table's description and a JSON query naming the\n"
+    "years and the point figure, no personal data. The program uses the network\n"
+    "at no other time, never when it starts.\n"};
+
+constexpr Bilingual exitStatus {"Paluuarvo on 0, kun kaikki onnistui, 1, kun jotakin summaa ei voitu lukea,\n"
+                                "tulosta kirjoittaa tai taulukkoa päivittää, ja 2, kun komentorivi, vuosi\n"
+                                "tai valitsimella --indeksi annettu taulukko on virheellinen.\n"
                                 "Lisätietoja: man kolikkomat ja ikkunan ohje (F1).\n",
-    "Exit status: 0 if all went well, 1 if an amount could not be read or the\n"
-    "output could not be written, 2 if the command line, a year or a table given\n"
-    "with --indeksi is wrong.\n"
+    "Exit status: 0 if all went well, 1 if an amount could not be read, the\n"
+    "output could not be written or the table could not be updated, 2 if the\n"
+    "command line, a year or a table given with --indeksi is wrong.\n"
     "More: man kolikkomat, and the help in the window (F1).\n"};
 
 // The column of the options' help lines, and the width the lines keep within.
@@ -92,7 +107,7 @@ QString CommandLineTexts::help() const
     for (const OptionDeclaration &option : ourOptions)
         text += optionLines(option, finnish);
     return text + QLatin1Char('\n') + (*this)(conversions) + (*this)(limits) + QLatin1Char('\n') + (*this)(tables)
-        + QLatin1Char('\n') + (*this)(exitStatus) + QLatin1Char('\n');
+        + (*this)(updating) + QLatin1Char('\n') + (*this)(exitStatus) + QLatin1Char('\n');
 }
 
 CommandLineTexts commandLineTexts(const QLocale &language)

@@ -31,6 +31,15 @@ inline constexpr Bilingual toYearWithoutFromYear {
 inline constexpr Bilingual windowWithConversion {"--rahanarvo avaa ikkunan; sille ei anneta muunnosta eikä summia",
     "--rahanarvo opens a window; it takes no conversion or amounts"};
 // %1 the year as given.
+inline constexpr Bilingual updateWithOthers {
+    "--päivitä-indeksi tallentaa käyttäjän taulukon; sille ei anneta muunnosta, summia eikä valitsimia --indeksi tai "
+    "--rahanarvo",
+    "--päivitä-indeksi saves the user's table; it takes no conversion, amounts, --indeksi or --rahanarvo"};
+inline constexpr Bilingual urlWithoutUpdate {"--osoite tarvitsee valitsimen --päivitä-indeksi tai --rahanarvo",
+    "--osoite needs --päivitä-indeksi or --rahanarvo"};
+// %1 the address as given.
+inline constexpr Bilingual notWebAddress {
+    "osoite \"%1\" ei ole http- eikä https-osoite", "the address \"%1\" is not an http or https address"};
 // %1 the amount, as shownInMessage quotes it.
 inline constexpr Bilingual unreadableAmount {"summaa \"%1\" ei voi lukea", "cannot read the amount \"%1\""};
 inline constexpr Bilingual amountOutOfRange {

@@ -1,5 +1,7 @@
 #include "commandline/options.h"
 
+#include "indexupdate/updatetexts.h"
+
 #include <algorithm>
 
 constexpr std::array<OptionDeclaration, OptionDeclaration::Version + 1> ourOptions = {{
@@ -20,6 +22,13 @@ constexpr std::array<OptionDeclaration, OptionDeclaration::Version + 1> ourOptio
         {"kirjoita tulokset desimaalipisteellä", "write results with a decimal point"}},
     {OptionDeclaration::MoneyValueWindow, {"rahanarvo", "money-value"}, {},
         {"avaa Rahanarvo-ikkuna yksinään", "open the Rahanarvo (money value) window alone"}},
+    {OptionDeclaration::UpdateIndex, {"päivitä-indeksi", "paivita-indeksi", "update-index"}, {},
+        UpdateTexts::optionHelp},
+    {OptionDeclaration::UpdateUrl, {"osoite", "url"}, {"OSOITE", "URL"},
+        {"hae taulukko Tilastokeskuksen sijaan tästä saman rajapinnan osoitteesta (peili tai välityspalvelin), "
+         "myös Rahanarvo-ikkunan painikkeella",
+            "fetch the table from this address of the same API (a mirror or proxy) instead of Statistics Finland's, "
+            "also with the Rahanarvo window's button"}},
     {OptionDeclaration::Help, {"h", "help"}, {}, {"näytä tämä ohje ja lopeta", "show this help and exit"}},
     {OptionDeclaration::Version, {"v", "version"}, {}, {"näytä versio ja lopeta", "show the version and exit"}},
 }};

@@ -11,7 +11,20 @@
 // line. The one table of them drives the parsing and --help alike.
 struct OptionDeclaration
 {
-    enum Id { ToEuros, ToMarks, FromYear, ToYear, IndexFile, Round, DecimalPoint, MoneyValueWindow, Help, Version };
+    enum Id {
+        ToEuros,
+        ToMarks,
+        FromYear,
+        ToYear,
+        IndexFile,
+        Round,
+        DecimalPoint,
+        MoneyValueWindow,
+        UpdateIndex,
+        UpdateUrl,
+        Help,
+        Version
+    };
 
     Id id;
     // UTF-8, without dashes, as --help lists them; unused places are null.

@@ -180,11 +180,7 @@ IndexChoice chooseIndex(const QString &givenPath)
 {
     QString path = givenPath;
     if (path.isEmpty()) {
-        // A relative XDG_DATA_HOME is to be ignored, as XDG base directories say.
-        QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-        if (dataHome.isEmpty() || QDir::isRelativePath(dataHome))
-            dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-        path = dataHome + QStringLiteral("/kolikkomat/elinkustannusindeksi.csv");
+        path = userIndexPath();
         if (!QFileInfo::exists(path))
             return {PriceIndex::builtIn(), {}, std::nullopt};
     }
@@ -192,6 +188,20 @@ IndexChoice chooseIndex(const QString &givenPath)
     if (const std::optional<PriceIndex> file = PriceIndex::readFile(path, &error))
         return {PriceIndex::builtIn().updatedBy(*file), {}, std::nullopt};
     return {PriceIndex::builtIn(), path, error};
+}
+
+QString userIndexPath(const QString &xdgDataHome, const QString &home)
+{
+    // A relative XDG_DATA_HOME is to be ignored, as XDG base directories say.
+    const QString dataHome = xdgDataHome.isEmpty() || QDir::isRelativePath(xdgDataHome)
+        ? home + QStringLiteral("/.local/share")
+        : xdgDataHome;
+    return dataHome + QStringLiteral("/kolikkomat/elinkustannusindeksi.csv");
+}
+
+QString userIndexPath()
+{
+    return userIndexPath(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
 }
 
 std::optional<int> typedYear(const QString &text)

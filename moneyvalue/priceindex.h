@@ -85,6 +85,12 @@ struct IndexChoice {
 };
 IndexChoice chooseIndex(const QString &givenPath = {});
 
+// Where chooseIndex looks for the user's table and the index update keeps it:
+// $XDG_DATA_HOME/kolikkomat/elinkustannusindeksi.csv, a relative
+// XDG_DATA_HOME ignored and ~/.local/share used when it is unset.
+QString userIndexPath(const QString &xdgDataHome, const QString &home);
+QString userIndexPath();
+
 // Whether a year can be used with the index, and if not, why. A year missing
 // from a gap in a table is out of range too.
 // A year as the user typed it: a whole number, blanks around it ignored.

@@ -6,11 +6,13 @@
 #include "finnishlocale.h"
 #include "moneyvalue/indexmessages.h"
 #include "moneyvalue/moneyvalue.h"
+#include "recordedstatfin.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -102,12 +104,20 @@ Run kolikkomat(const QStringList &arguments, const QStringList &variables = {}, 
         return run;
     process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+    // Waited for in the event loop, so that a test's own server answers meanwhile.
+    QSignalSpy finished(&process, &QProcess::finished);
+    if (!finished.wait(60000) || process.exitStatus() != QProcess::NormalExit)
         return run;
     run.status = process.exitCode();
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
 }
 
 // What --help prints: the texts, the table in use and the credit.
@@ -149,6 +159,8 @@ QString settings(const CommandLine &command)
         set << "point";
     if (!command.indexFile.isEmpty())
         set << "index " + command.indexFile;
+    if (!command.updateUrl.isEmpty())
+        set << "url " + command.updateUrl.toString();
     if (!command.showUsage)
         set << "no usage";
     return set.join(", ");
@@ -177,6 +189,9 @@ private slots:
     void moneyValueAndRounding_data();
     void moneyValueAndRounding();
     void helpsTableUpdateWorksAsWritten();
+    void updatesTable();
+    void refusedUpdateLeavesTable_data();
+    void refusedUpdateLeavesTable();
     void convertsArguments();
     void convertsStandardInput();
     void figuresAreTheDisplays_data();
@@ -260,6 +275,26 @@ void TestCommandLine::parse_data()
         "--pyöristä needs --euroiksi, --markoiksi or --vuodesta");
     row("point without a conversion", {"--rahanarvo", "--desimaalipiste"}, wrong, 0, {},
         "--desimaalipiste needs --euroiksi, --markoiksi or --vuodesta");
+
+    const int update = CommandLine::UpdateIndex;
+    row("update", {"--päivitä-indeksi"}, update);
+    row("update, ASCII name, from a mirror", {"--paivita-indeksi", "--osoite", "https://peili.example/11xy.px"}, update,
+        0, {}, {}, "url https://peili.example/11xy.px");
+    row("update in English, over plain HTTP", {"--url=http://127.0.0.1:8080/x", "--update-index"}, update, 0, {}, {},
+        "url http://127.0.0.1:8080/x");
+    row("Rahanarvo window's address", {"--rahanarvo", "--osoite", "http://peili.example/x"},
+        CommandLine::OpenMoneyValue, 0, {}, {}, "url http://peili.example/x");
+    row("address alone", {"--osoite", "http://peili.example/x"}, wrong, 0, {}, english(message::urlWithoutUpdate));
+    row("address missing", {"--update-index", "--url"}, wrong, 0, {}, "option --url needs a value");
+    for (const char *address : {"file:///etc/passwd", "ftp://peili.example/x", "peili.example/x", "http://"})
+        row(qPrintable(QStringLiteral("not a web address: ") + address), {"--update-index", "--url", address}, wrong, 0,
+            {}, english(message::notWebAddress).arg(address), "no usage");
+    row("update with amounts", {"--update-index", "5"}, wrong, 0, {}, english(message::updateWithOthers));
+    row("update with a money value", {"--update-index", "--vuodesta", "1970"}, wrong, 0, {},
+        english(message::updateWithOthers));
+    row("update with a table given", {"--update-index", "--indeksi", "t.csv"}, wrong, 0, {},
+        english(message::updateWithOthers));
+    row("update with the window", {"--update-index", "--rahanarvo"}, wrong, 0, {}, english(message::updateWithOthers));
 }
 
 void TestCommandLine::parse()
@@ -706,6 +741,79 @@ void TestCommandLine::helpsTableUpdateWorksAsWritten()
         QCOMPARE(QString::fromUtf8(run.out), expected);
     }
     QVERIFY(listed > 0);
+}
+
+void TestCommandLine::updatesTable()
+{
+    QTemporaryDir dataHome;
+    const QString path = dataHome.filePath("kolikkomat/elinkustannusindeksi.csv");
+    const QStringList variables {"XDG_DATA_HOME=" + dataHome.path(), "no_proxy=127.0.0.1"};
+    const Rows rows = publishedRows();
+    RecordedServer server({ok(description(rows)), ok(dataset(rows)), ok(description(rows)), ok(dataset(rows))});
+
+    Run run = kolikkomat({"--päivitä-indeksi", "--osoite", server.url().toString()}, variables);
+    QCOMPARE(QString::fromUtf8(run.err), QString());
+    QCOMPARE(QString::fromUtf8(run.out),
+        "Table updated: years 1860–2026, new year 2026 (value 289,765.4). Saved to " + path + ".\n");
+    QCOMPARE(run.status, 0);
+    QCOMPARE(server.requests.size(), 2);
+    IndexFileError error;
+    const std::optional<PriceIndex> saved = PriceIndex::readFile(path, &error);
+    QVERIFY2(saved, qPrintable(indexFileErrorText(error, path, false)));
+
+    // The new year is there for the next command, without --indeksi.
+    run = kolikkomat({"--vuodesta", "2025", "--vuoteen", "2026", "100"}, variables);
+    QCOMPARE(QString::fromUtf8(run.err), QString());
+    const PriceIndex inUse = PriceIndex::builtIn().updatedBy(*saved);
+    QCOMPARE(QString::fromUtf8(run.out),
+        roundedText(*moneyValue(*readAmount(QStringLiteral("100"), QLocale::c()), 2025, 2026, inUse)) + "\n");
+    QCOMPARE(run.status, 0);
+
+    const QByteArray before = readAll(path);
+    run = kolikkomat(
+        {"--update-index", "--url", server.url().toString()}, variables + QStringList {"LANG=fi_FI.UTF-8"});
+    QCOMPARE(QString::fromUtf8(run.out), "Taulukko on jo ajan tasalla: vuodet 1860–2026.\n");
+    QCOMPARE(run.status, 0);
+    QCOMPARE(readAll(path), before);
+}
+
+void TestCommandLine::refusedUpdateLeavesTable_data()
+{
+    QTest::addColumn<QList<QByteArray>>("answers");
+    QTest::addColumn<QString>("err");
+
+    const Rows rows = publishedRows();
+    const QByteArray meta = ok(description(rows));
+    QTest::newRow("404") << QList<QByteArray> {http(404, "Not Found", "{}")}
+                         << "Statistics Finland's server answered with status 404 Not Found.";
+    QTest::newRow("not JSON") << QList<QByteArray> {meta, ok("<html>Huoltokatko</html>")}
+                              << "The answer is not JSON (illegal value, at offset 1).";
+    QTest::newRow("a built-in year differs")
+        << QList<QByteArray> {meta, ok(dataset(changed("1950", "1232")))}
+        << "The value 1,232 for 1950, rounded, does not match the program's own value 9,891, so the table is not the "
+           "same series.";
+}
+
+void TestCommandLine::refusedUpdateLeavesTable()
+{
+    QFETCH(QList<QByteArray>, answers);
+    QFETCH(QString, err);
+
+    QTemporaryDir dataHome;
+    const QString path = dataHome.filePath("kolikkomat/elinkustannusindeksi.csv");
+    QVERIFY(QDir().mkpath(dataHome.filePath("kolikkomat")));
+    const QByteArray table = "# oma\nvuosi;pisteluku\n2026;290000\n";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(table) == table.size());
+    file.close();
+    RecordedServer server(answers);
+
+    const Run run = kolikkomat({"--update-index", "--url", server.url().toString()},
+        {"XDG_DATA_HOME=" + dataHome.path(), "no_proxy=127.0.0.1"});
+    QCOMPARE(QString::fromUtf8(run.err), "kolikkomat: " + err + "\n");
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.status, 1);
+    QCOMPARE(readAll(path), table);
 }
 
 void TestCommandLine::convertsArguments()

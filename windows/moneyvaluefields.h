@@ -15,6 +15,8 @@ class QAccessibleInterface;
 class YearField final : public QLineEdit {
 public:
     YearField(const QList<int> &years, QWidget *parent);
+    // The years the arrow keys step through.
+    void setYears(const QList<int> &years) { this->years = years; }
 
     int firstYear() const { return years.isEmpty() ? 0 : years.first(); }
     int lastYear() const { return years.isEmpty() ? 0 : years.last(); }

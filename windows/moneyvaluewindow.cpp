@@ -5,6 +5,7 @@
 #include "windows/fonts.h"
 #include "windows/help.h"
 #include "windows/moneyvaluefields.h"
+#include "windows/tableupdate.h"
 #include "windows/valuechart.h"
 
 #include "moneyvalue/indexmessages.h"
@@ -137,6 +138,8 @@ void MoneyValueWindow::createControls()
     source->setObjectName(QStringLiteral("source"));
     table = wrappedLabel(tableInUseText(choice), this);
     table->setObjectName(QStringLiteral("table"));
+    tableUpdate = new TableUpdate(table, this);
+    tableUpdate->onUpdated = [this] { reloadIndex(); };
 }
 
 void MoneyValueWindow::layOut()
@@ -170,7 +173,7 @@ void MoneyValueWindow::layOut()
     column->addWidget(details);
     column->addWidget(chart, 1);
     column->addWidget(source);
-    column->addWidget(table);
+    column->addWidget(tableUpdate);
 
     QWidget::setTabOrder(fromYear, amount);
     QWidget::setTabOrder(amount, toYear);
@@ -195,6 +198,22 @@ void MoneyValueWindow::fill(const QString &amountText, int year)
     // Typed over at once; a screen reader would read the selection in pieces.
     if (!QAccessible::isActive())
         amount->selectAll();
+}
+
+void MoneyValueWindow::reloadIndex()
+{
+    const bool toLatest = toYear->text() == QString::number(choice.index.lastYear());
+    choice = tableChoice();
+    const QList<int> years = choice.index.years();
+    fromYear->setYears(years);
+    toYear->setYears(years);
+    chart->setYearRange(choice.index.firstYear(), choice.index.lastYear());
+    table->setText(tableInUseText(choice));
+    if (toLatest) {
+        const QSignalBlocker blockTo(toYear);
+        toYear->setText(QString::number(choice.index.lastYear()));
+    }
+    answer();
 }
 
 void MoneyValueWindow::answer()

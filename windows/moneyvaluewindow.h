@@ -14,6 +14,7 @@ class QLineEdit;
 class QTimer;
 class ReadingField;
 class ResultField;
+class TableUpdate;
 class ValueChart;
 class YearField;
 
@@ -33,12 +34,19 @@ public:
     ValueChart *chart;
     QLabel *source;
     QLabel *table;
+    TableUpdate *tableUpdate;
 
     const PriceIndex &index() const { return choice.index; }
 
     // Starts over with the amount, as typed, in the money of the year, and
     // the latest year as the end year.
     void fill(const QString &amountText, int year);
+
+    // Reads the table again, as chosen when the window opened, and answers
+    // by it; an end year that was the latest becomes the new latest.
+    void reloadIndex();
+    // How the window's table is chosen: the file given, if any, as at start.
+    std::function<IndexChoice()> tableChoice = [] { return chooseIndex(); };
 
     // The close box and Esc; the window is unloaded by whoever owns it.
     std::function<void()> onClose;

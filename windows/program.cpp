@@ -4,6 +4,7 @@
 #include "windows/form2.h"
 #include "windows/frmabout.h"
 #include "windows/moneyvaluewindow.h"
+#include "windows/tableupdate.h"
 
 #include "moneyvalue/moneyvalue.h"
 
@@ -68,6 +69,12 @@ MoneyValueWindow *Program::moneyValue()
     if (!moneyValueWindow) {
         moneyValueWindow = new MoneyValueWindow(chooseIndex(indexFile), locale);
         moneyValueWindow->onClose = [this] { unloadMoneyValue(); };
+        moneyValueWindow->tableChoice = [file = indexFile] { return chooseIndex(file); };
+        if (!updateUrl.isEmpty()) {
+            IndexUpdateOptions options;
+            options.tableUrl = updateUrl;
+            moneyValueWindow->tableUpdate->setOptions(options);
+        }
     }
     return moneyValueWindow;
 }

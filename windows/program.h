@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 
 class Form1;
 class Form2;
@@ -35,6 +36,9 @@ public:
     // The index table given on the command line; read when the Rahanarvo
     // window is first loaded.
     void setIndexFile(const QString &path) { indexFile = path; }
+    // Where the Rahanarvo window's update fetches from, given with --osoite;
+    // empty for Statistics Finland.
+    void setUpdateUrl(const QUrl &url) { updateUrl = url; }
 
     // These load the window when it is not loaded.
     Form1 *form1();
@@ -78,6 +82,7 @@ private:
     QPointer<frmAbout> aboutWindow;
     QPointer<MoneyValueWindow> moneyValueWindow;
     QString indexFile;
+    QUrl updateUrl;
     // The program's own idea of its active window: it changes only when one
     // of its windows becomes active, not when the user visits another program.
     QPointer<QWidget> activeForm;

@@ -56,6 +56,13 @@ ValueChart::ValueChart(const QLocale &locale, int firstYear, int lastYear, QWidg
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
+void ValueChart::setYearRange(int first, int last)
+{
+    firstYear = first;
+    lastYear = std::max(last, first + 1);
+    update();
+}
+
 void ValueChart::display(const ChartView &view)
 {
     values.clear();

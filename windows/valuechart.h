@@ -20,6 +20,8 @@ public:
     inline static const QColor toColour {210, 60, 0};
 
     void display(const ChartView &view);
+    // For a table with other years.
+    void setYearRange(int first, int last);
 
     // Where the year is drawn, in the chart's own coordinates.
     int xOfYear(int year) const;

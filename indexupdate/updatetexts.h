@@ -1,0 +1,83 @@
+#pragma once
+
+// Every text of the index update, each in both languages. The ones the window
+// and the command line show of their own come first; the rest are the
+// outcomes that IndexUpdate fills in.
+
+#include "calculator/bilingual.h"
+
+namespace UpdateTexts {
+
+// For the window and the command line.
+inline constexpr Bilingual button {"Päivitä taulukko", "Update table"};
+inline constexpr Bilingual cancelButton {"Peruuta", "Cancel"};
+inline constexpr Bilingual fetching {"Haetaan uusinta elinkustannusindeksiä Tilastokeskukselta…",
+    "Fetching the newest cost-of-living index from Statistics Finland…"};
+inline constexpr Bilingual optionHelp {
+    "hae uusin elinkustannusindeksi Tilastokeskukselta ja tallenna se käyttäjän taulukoksi",
+    "fetch the newest cost-of-living index from Statistics Finland and save it as the user's table"};
+// Said before anything is fetched, as the network is used only on request.
+inline constexpr Bilingual networkNotice {"Päivitys ottaa yhteyden osoitteeseen %1.", "The update connects to %1."};
+
+// Kept.
+inline constexpr Bilingual updatedNewYears {"Taulukko päivitetty: vuodet %1, uusi vuosi %2 (pisteluku %3).",
+    "Table updated: years %1, new year %2 (value %3)."};
+inline constexpr Bilingual updatedManyNewYears {
+    "Taulukko päivitetty: vuodet %1, uudet vuodet %2.", "Table updated: years %1, new years %2."};
+inline constexpr Bilingual updatedValues {
+    "Taulukko päivitetty: vuodet %1, muuttuneita pistelukuja %2.", "Table updated: years %1, %2 values changed."};
+inline constexpr Bilingual alreadyCurrent {
+    "Taulukko on jo ajan tasalla: vuodet %1.", "The table is already current: years %1."};
+inline constexpr Bilingual savedTo {"Tallennettu tiedostoon %1.", "Saved to %1."};
+
+// Refused on the way.
+inline constexpr Bilingual cancelled {
+    "Päivitys keskeytettiin; taulukko ei muuttunut.", "The update was cancelled; the table did not change."};
+inline constexpr Bilingual connectionFailed {
+    "Yhteys Tilastokeskukseen epäonnistui: %1", "The connection to Statistics Finland failed: %1"};
+inline constexpr Bilingual tlsRefused {"Tilastokeskuksen palvelimen salattu yhteys hylättiin: %1",
+    "The secure connection to Statistics Finland's server was refused: %1"};
+inline constexpr Bilingual httpStatus {
+    "Tilastokeskuksen palvelin vastasi tilakoodilla %1 %2.", "Statistics Finland's server answered with status %1 %2."};
+inline constexpr Bilingual tooLarge {"Vastaus on yli %1 tavua, mikä on liikaa vuositaulukoksi; se hylättiin.",
+    "The answer is over %1 bytes, too much for a yearly table; it was refused."};
+inline constexpr Bilingual stalled {"Tilastokeskuksen palvelimelta ei tullut mitään %1 sekuntiin.",
+    "Nothing came from Statistics Finland's server for %1 seconds."};
+inline constexpr Bilingual cutShort {
+    "Vastaus katkesi: tuli %1 tavua %2:sta.", "The answer was cut short: %1 of %2 bytes came."};
+
+// Refused for what the answer holds.
+inline constexpr Bilingual notJson {
+    "Vastaus ei ole JSON-muotoinen (%1, kohta %2).", "The answer is not JSON (%1, at offset %2)."};
+inline constexpr Bilingual notTableMetadata {
+    "Taulukon kuvaus ei ole odotetun muotoinen: %1.", "The table's description is not of the expected form: %1."};
+inline constexpr Bilingual noTimeVariable {
+    "Taulukon kuvauksessa ei ole aikamuuttujaa.", "The table's description has no time variable."};
+inline constexpr Bilingual noPointFigure {"Taulukossa ei ole pistelukua; muuttujassa %1 on vain: %2.",
+    "The table holds no point figure (pisteluku); its variable %1 holds only: %2."};
+inline constexpr Bilingual notJsonStat {
+    "Vastaus ei ole JSON-stat 2.0 -taulukko: %1.", "The answer is not a JSON-stat 2.0 dataset: %1."};
+inline constexpr Bilingual noTimeDimension {
+    "Vastauksessa ei ole aikaulottuvuutta.", "The answer has no time dimension."};
+inline constexpr Bilingual valueCount {"Vastauksessa on %1 arvoa, mutta sen ulottuvuuksiin kuuluu %2.",
+    "The answer holds %1 values, but its dimensions call for %2."};
+inline constexpr Bilingual notWholeYear {"Ajanjakso %1 ei ole kokonainen vuosi.", "The period %1 is not a whole year."};
+inline constexpr Bilingual repeatedYear {"Vuosi %1 on vastauksessa kahdesti.", "The year %1 is in the answer twice."};
+inline constexpr Bilingual notPositive {
+    "Vuoden %1 pisteluku %2 ei ole positiivinen.", "The value %2 for %1 is not positive."};
+inline constexpr Bilingual notANumber {
+    "Vuoden %1 pisteluku %2 ei ole tavallinen desimaaliluku.", "The value %2 for %1 is not a plain decimal number."};
+inline constexpr Bilingual tooManyDigits {
+    "Vuoden %1 pisteluvussa %2 on yli %3 merkitsevää numeroa.", "The value %2 for %1 has over %3 significant digits."};
+inline constexpr Bilingual yearMissing {"Vuodelta %1 ei ole pistelukua; jokaisen vuoden %2 alkaen pitää olla mukana.",
+    "The year %1 has no value; every year from %2 must be there."};
+inline constexpr Bilingual differentSeries {
+    "Vuoden %1 pisteluku %2 ei pyöristettynä vastaa ohjelman omaa pistelukua %3, joten taulukko ei ole sama sarja.",
+    "The value %2 for %1, rounded, does not match the program's own value %3, so the table is not the same "
+    "series."};
+inline constexpr Bilingual cannotWrite {"Tiedostoa %1 ei voitu kirjoittaa: %2", "The file %1 could not be written: %2"};
+inline constexpr Bilingual doesNotReadBack {
+    "Kirjoitettava taulukko ei lukeutuisi takaisin (%1); mitään ei tallennettu.",
+    "The table to be written would not read back (%1); nothing was saved."};
+
+} // namespace UpdateTexts
