@@ -330,7 +330,9 @@ def moneyValueWindow(session, record, results):
     in the marks of 2001 and the focus in Rahamäärä: what Orca says as the
     user asks, types and moves there."""
     session.key("Insert+KP_Enter")
-    record("title in Rahanarvo", session.listen(quiet=1.0, timeout=10, until=titled))
+    # Quiet for longer: an answer told as the window opened is not heard as
+    # the typing's.
+    record("title in Rahanarvo", session.listen(quiet=2.0, timeout=10, until=titled))
     session.key("5")
     record("5 typed", session.listen(quiet=1.5, timeout=8, until=answerTo("5,00")))
     # Quicker than a pause: one answer, for the amount then in the field.
