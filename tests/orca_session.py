@@ -360,9 +360,10 @@ def moneyValueWindow(session, record, results):
     log("    state: %s" % json.dumps(results["Up"], ensure_ascii=False))
     session.key("alt+r")
     record("Alt+R to Rahamäärä", session.listen(quiet=1.0, timeout=10, until=lambda t: "Rahamäärä" in t))
-    # The main window gives its convert key the focus again, as after About.
     session.key("Escape")
-    record("Escape from Rahanarvo", session.listen(quiet=1.0, timeout=10, until=lambda t: names(t, "Muuta euroiksi")))
+    back = session.listen(quiet=1.0, timeout=10, until=lambda t: any(names(t, name) for name in TAB_ORDER))
+    record("Escape from Rahanarvo", back)
+    return back
 
 
 def scenario(session, program):
@@ -422,8 +423,11 @@ def scenario(session, program):
     results["Rahanarvo opened"] = session.client("moneyvalue")
     log("    state: %s" % json.dumps(results["Rahanarvo opened"], ensure_ascii=False))
     if any(name == "Rahanarvo" for _, name in results["Rahanarvo opened"]["windows"]):
-        moneyValueWindow(session, record, results)
-        position = TAB_ORDER.index("Muuta euroiksi")
+        back = moneyValueWindow(session, record, results)
+        # Where the main window puts the focus again: on the convert key, as
+        # after About, where Orca names no other.
+        focused = [name for text in back for name in TAB_ORDER if names(text, name)]
+        position = TAB_ORDER.index(focused[-1] if focused else "Muuta euroiksi")
     tabTo("Muuta euroiksi")
     session.key("space")
     record("convert", session.listen(quiet=1.0, timeout=10, until=lambda t: RESULT in t))
