@@ -39,6 +39,10 @@ TAB_ROUND = ["Tyhjennä", "Eurot / Markoiksi", "Markat / Euroiksi", "Lisänäytt
              "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "00", "000", "desimaalipilkku", "Muuta euroiksi"]
 TAB_ORDER = TAB_ROUND[-1:] + TAB_ROUND[:-1]
 RESULT = "100 mk, = 16,8187926461511 eur"
+MENU_ITEMS = ["Kopioi", "Rahanarvo…"]
+MONEY_VALUE_FIELDS = ["Minkä vuoden raha?", "Rahamäärä", "Minkä vuoden rahaksi?", "Tulos"]
+# What Orca says of a window, by its role, in the session's language.
+WINDOW_ROLE = re.compile(r"\b(frame|dialog|window)\b")
 # Orca and pyatspi are the system's.
 SYSTEM_PYTHON = "/usr/bin/python3"
 
@@ -281,7 +285,7 @@ def othersInNamespace():
 def runClient(arguments):
     import pyatspi
 
-    from atspi_helper import actionNames, application, doAction, find, has, showingWindows
+    from atspi_helper import actionNames, application, doAction, find, has, showingWindows, textOf
 
     app = application(timeout=10)
     command = arguments[0]
@@ -292,6 +296,11 @@ def runClient(arguments):
         report["actions"] = actionNames(control) if control else []
         if control:
             doAction(control, action)
+    elif command == "moneyvalue":
+        report["windows"] = showingWindows(app)
+        for name in MONEY_VALUE_FIELDS:
+            field = find(app, name=name)
+            report[name] = textOf(field) if field else None
     elif command == "state":
         report["windows"] = showingWindows(app)
         display = find(app, description="Näyttö")
@@ -303,8 +312,63 @@ def runClient(arguments):
 
 # The session: what the user does and what Orca says to it.
 
+def titled(text):
+    """Whether an utterance names the Rahanarvo window, not its menu item."""
+    return re.search(r"Rahanarvo(?!…)", text) is not None
+
+
+# The Rahanarvo window's answer; the group is the amount as written in it.
+ANSWER = re.compile(r"Vuoden \d+ (\S+) \S+ vastaa vuonna \d+ .*? €\.")
+
+
+def answerTo(figure):
+    return lambda text: any(m.group(1) == figure for m in ANSWER.finditer(text))
+
+
+def moneyValueWindow(session, record, results):
+    """The Rahanarvo window, opened from the main window with the amount 100
+    in the marks of 2001 and the focus in Rahamäärä: what Orca says as the
+    user asks, types and moves there."""
+    session.key("Insert+KP_Enter")
+    # Quiet for longer: an answer told as the window opened is not heard as
+    # the typing's.
+    record("title in Rahanarvo", session.listen(quiet=2.0, timeout=10, until=titled))
+    session.key("5")
+    record("5 typed", session.listen(quiet=1.5, timeout=8, until=answerTo("5,00")))
+    # Quicker than a pause: one answer, for the amount then in the field.
+    session.key("BackSpace", "5", "0")
+    record("BackSpace 5 0 typed quickly", session.listen(quiet=1.5, timeout=8, until=answerTo("50,00")))
+
+    def yearTyped(digits, answer):
+        # Alt+V selects the year, so that the digits replace it.
+        session.key("alt+v")
+        record("Alt+V", session.listen(quiet=0.7, timeout=10, until=lambda t: "Minkä vuoden raha?" in t))
+        session.key(*digits)
+        # The answer, where it is told, is not heard as the next step's.
+        record("%s typed" % digits, session.listen(quiet=1.0, timeout=5, until=lambda t: answer in t))
+
+    # The year the table leaves out gives an answer of several lines.
+    yearTyped("1914", "Vuotta 1914")
+    session.key("alt+t")
+    record("Alt+T to Tulos", session.listen(quiet=1.5, timeout=10, until=lambda t: "Tulos" in t))
+    results["Tulos"] = session.client("moneyvalue")
+    log("    state: %s" % json.dumps(results["Tulos"], ensure_ascii=False))
+    yearTyped("2001", "Vuoden 2001")
+    session.key("Up")
+    record("Up from 2001", session.listen(quiet=1.0, timeout=6, until=lambda t: "2002" in t))
+    results["Up"] = session.client("moneyvalue")
+    log("    state: %s" % json.dumps(results["Up"], ensure_ascii=False))
+    session.key("alt+r")
+    record("Alt+R to Rahamäärä", session.listen(quiet=1.0, timeout=10, until=lambda t: "Rahamäärä" in t))
+    session.key("Escape")
+    back = session.listen(quiet=1.0, timeout=10, until=lambda t: any(names(t, name) for name in TAB_ORDER))
+    record("Escape from Rahanarvo", back)
+    return back
+
+
 def scenario(session, program):
     said = {}
+    results = {}
 
     def record(step, words):
         said[step] = words
@@ -341,6 +405,29 @@ def scenario(session, program):
     session.key("space")
     typed += session.listen(quiet=0.8, timeout=10, until=shows("100"))
     record("keys 1 0 0 (Space on each)", typed)
+
+    # The display's menu from the keyboard, its items told at every opening;
+    # the last opening goes on to Rahanarvo…, for the display's amount.
+    openings = [("Menu", "Menu key"), ("shift+F10", "Shift+F10"), ("Menu", "Menu key again")]
+    for number, (keyName, opening) in enumerate(openings, 1):
+        session.key(keyName)
+        heard = session.listen(quiet=1.0, timeout=10, until=lambda t: names(t, MENU_ITEMS[0]))
+        session.key("Down")
+        heard += session.listen(quiet=1.0, timeout=10, until=lambda t: names(t, MENU_ITEMS[1]))
+        record("menu %d (%s, Down)" % (number, opening), heard)
+        if number < len(openings):
+            session.key("Escape")
+            record("Escape from menu %d" % number, session.listen(quiet=1.0, timeout=10, until=lambda t: names(t, "0")))
+    session.key("Return")
+    record("Enter on Rahanarvo…", session.listen(quiet=1.5, timeout=15, until=lambda t: "Rahamäärä" in t))
+    results["Rahanarvo opened"] = session.client("moneyvalue")
+    log("    state: %s" % json.dumps(results["Rahanarvo opened"], ensure_ascii=False))
+    if any(name == "Rahanarvo" for _, name in results["Rahanarvo opened"]["windows"]):
+        back = moneyValueWindow(session, record, results)
+        # Where the main window puts the focus again: on the convert key, as
+        # after About, where Orca names no other.
+        focused = [name for text in back for name in TAB_ORDER if names(text, name)]
+        position = TAB_ORDER.index(focused[-1] if focused else "Muuta euroiksi")
     tabTo("Muuta euroiksi")
     session.key("space")
     record("convert", session.listen(quiet=1.0, timeout=10, until=lambda t: RESULT in t))
@@ -366,7 +453,7 @@ def scenario(session, program):
     tabTo("Tyhjennä")
     session.key("KP_Divide")
     record("Orca's left click on Tyhjennä", session.listen(quiet=1.0, timeout=10, until=lambda t: "tyhjä" in t))
-    results = {"left click": session.client("state")}
+    results["left click"] = session.client("state")
     log("    state: %s" % json.dumps(results["left click"], ensure_ascii=False))
     tabTo("5")
     session.key("space")
@@ -393,33 +480,97 @@ def scenario(session, program):
     return said, results
 
 
+def spokenWithUnit(heard, unit):
+    """Whether Rahamäärä is spoken, and its unit, not as part of an answer."""
+    word = {"mk": r"(?<!\w)(mk|markk\w*)(?!\w)", "€": r"€|(?<!\w)euro\w*"}[unit]
+    return bool(heard) and any("Rahamäärä" in text for text in heard) and any(
+        re.search(word, text) and not ANSWER.search(text) for text in heard)
+
+
+def spokenInOrder(text, heard):
+    """Whether each word of a text is spoken, in order, whatever Orca puts
+    between them and whatever punctuation it adds at a pause."""
+
+    def words(t):
+        return [w for w in (word.strip(".,:;()") for word in t.split()) if w]
+
+    spoken = iter(words(" ".join(heard)))
+    return all(word in spoken for word in words(text))
+
+
 def check(said, results):
     failures = []
 
-    def expect(condition, what):
+    def expect(condition, what, step=None):
+        """A failure names the check and, for a step, what Orca said in it."""
         if not condition:
+            if step is not None and step not in said:
+                what += "; not tried, as the window was not open"
+            elif step is not None:
+                what += "; Orca said: " + (" | ".join(said[step]) or "nothing")
             failures.append(what)
 
     for name in TAB_ROUND:
-        expect(any(names(text, name) for text in said["Tab to %s" % name]), "Tab to %s: its name is spoken" % name)
+        step = "Tab to %s" % name
+        expect(any(names(text, name) for text in said[step]), "%s: its name is spoken" % step, step)
     # Each key says what the display then shows; the conversion its result, once.
     typed = said["keys 1 0 0 (Space on each)"]
     expect([t for t in typed if t.endswith((" 1.", " 10.", " 100."))] == typed and len(typed) == 3,
            "each key says the display once: %s" % typed)
-    expect(sum(RESULT in text for text in said["convert"]) == 1, "the conversion's result is spoken once")
-    expect(any("Kolikkomat" in text for text in said["title (Insert+KP_Enter)"]), "the title is spoken")
+    expect(sum(RESULT in text for text in said["convert"]) == 1, "the conversion's result is spoken once", "convert")
+    step = "title (Insert+KP_Enter)"
+    expect(any("Kolikkomat" in text for text in said[step]), "the title is spoken", step)
     scrolling = said["Tab into the scrolling line, 4 s"]
     expect(1 <= len(scrolling) <= 3, "1 to 3 utterances in 4 s in the scrolling line, not %d" % len(scrolling))
     expect(any("Vierivä viesti" in text for text in scrolling)
            and any("Jos löydät ohjelmasta jotain virheitä" in text for text in scrolling),
-           "the scrolling line's name and text are spoken")
+           "the scrolling line's name and text are spoken", "Tab into the scrolling line, 4 s")
     expect((results["left click"]["display"] or "").strip() == "", "Orca's left click on Tyhjennä clears the display")
     expect((results["Tyhjennä"]["display"] or "").strip() == ""
-           and any("tyhjä" in text for text in said["press Tyhjennä"]), "Tyhjennä's press clears the display")
+           and any("tyhjä" in text for text in said["press Tyhjennä"]), "Tyhjennä's press clears the display",
+           "press Tyhjennä")
     expect(["frame", "Lisänäyttö"] in results["Lisänäyttö"]["windows"], "Lisänäyttö's toggle opens Form2")
     expect(["frame", "Lisänäyttö"] not in results["Poista"]["windows"]
            and results["Poista"]["Lisänäyttö checked"] is False, "Poista's press closes Form2, unticks Lisänäyttö")
     expect(any(name == "Tietoja" for _, name in results["Tietoja"]["windows"]), "Tietoja's toggle opens About")
+
+    for step in [step for step in said if step.startswith("menu ")]:
+        for item in MENU_ITEMS:
+            expect(any(names(text, item) for text in said[step]), "%s: %s is spoken" % (step, item), step)
+    opened = results["Rahanarvo opened"]
+    expect(any(name == "Rahanarvo" for _, name in opened["windows"]),
+           "Enter on Rahanarvo… opens the Rahanarvo window; open: %s" % opened["windows"])
+    expect(opened["Rahamäärä"] == "100", "Rahanarvo opens with the display's 100 in Rahamäärä, not %r"
+           % opened["Rahamäärä"])
+    opening = "Enter on Rahanarvo…"
+    expect(any(re.search(r"(?<![\w,])100(?![\w,])", text) and not ANSWER.search(text) for text in said[opening]),
+           "Rahanarvo's opening: the amount 100 is spoken", opening)
+    expect(any(titled(text) and WINDOW_ROLE.search(text) for text in said[opening]),
+           "Rahanarvo's opening: its role and title are spoken", opening)
+    expect(spokenWithUnit(said.get(opening), "mk"), "Rahanarvo's opening: Rahamäärä is spoken with its unit mk",
+           opening)
+    step = "title in Rahanarvo"
+    expect(any(titled(text) for text in said.get(step, [])), "the title key in Rahanarvo speaks its title", step)
+    for step, figure in (("5 typed", "5,00"), ("BackSpace 5 0 typed quickly", "50,00")):
+        answers = [m.group(1) for text in said.get(step, []) for m in ANSWER.finditer(text)]
+        expect(answers == [figure], "%s: one answer, for %s, is spoken; answers for %s" % (step, figure, answers),
+               step)
+    tulos = results.get("Tulos", {}).get("Tulos") or ""
+    expect(tulos.startswith("Vuotta 1914 ei ole taulukossa"),
+           "with the year 1914, Tulos holds the answer that the year is left out, not %r" % tulos)
+    step = "Alt+T to Tulos"
+    heard = said.get(step, [])
+    fromName = next((i for i, text in enumerate(heard) if "Tulos" in text), len(heard))
+    expect(tulos and spokenInOrder(tulos, heard[fromName:]),
+           "%s: the whole of Tulos is spoken, to its last words %r" % (step, " ".join(tulos.split()[-4:])), step)
+    year = results.get("Up", {}).get("Minkä vuoden raha?")
+    expect(year == "2002", "Up in Minkä vuoden raha? steps from 2001 to 2002, not to %r" % year)
+    step = "Up from 2001"
+    expect(any(re.search(r"(?<!\d)2002(?!\d)", text) and not ANSWER.search(text)
+               for text in said.get(step, [])), "%s: the year 2002 is spoken" % step, step)
+    step = "Alt+R to Rahamäärä"
+    expect(spokenWithUnit(said.get(step), "€"),
+           "%s, in the euros of 2002: Rahamäärä is spoken with its unit €" % step, step)
     for failure in failures:
         log("FAIL: " + failure)
     return not failures
@@ -438,7 +589,8 @@ def main():
     if os.environ.get(NAMESPACE_MARK) != "1":
         enterNamespace()
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    workdir = tempfile.mkdtemp(prefix="orca_session.", dir=buildDir)
+    # Absolute: the servers run with their home in it.
+    workdir = tempfile.mkdtemp(prefix="orca_session.", dir=os.path.abspath(buildDir))
     session = Session(workdir)
     ok = False
     try:
