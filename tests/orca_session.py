@@ -299,7 +299,9 @@ def runClient(arguments):
     elif command == "moneyvalue":
         report["windows"] = showingWindows(app)
         for name in MONEY_VALUE_FIELDS:
-            field = find(app, name=name)
+            # The amount's name carries its money: "Rahamäärä markkoina".
+            field = pyatspi.findDescendant(app, lambda node: node is not None and node.getRoleName() != "label"
+                                           and (node.name or "").startswith(name))
             report[name] = textOf(field) if field else None
     elif command == "state":
         report["windows"] = showingWindows(app)
@@ -333,6 +335,9 @@ def moneyValueWindow(session, record, results):
     # Quiet for longer: an answer told as the window opened is not heard as
     # the typing's.
     record("title in Rahanarvo", session.listen(quiet=2.0, timeout=10, until=titled))
+    # Entering a field selects nothing while a screen reader runs; the user
+    # selects the amount to type over it.
+    session.key("ctrl+a")
     session.key("5")
     record("5 typed", session.listen(quiet=1.5, timeout=8, until=answerTo("5,00")))
     # Quicker than a pause: one answer, for the amount then in the field.
@@ -340,9 +345,9 @@ def moneyValueWindow(session, record, results):
     record("BackSpace 5 0 typed quickly", session.listen(quiet=1.5, timeout=8, until=answerTo("50,00")))
 
     def yearTyped(digits, answer):
-        # Alt+V selects the year, so that the digits replace it.
         session.key("alt+v")
         record("Alt+V", session.listen(quiet=0.7, timeout=10, until=lambda t: "Minkä vuoden raha?" in t))
+        session.key("ctrl+a")
         session.key(*digits)
         # The answer, where it is told, is not heard as the next step's.
         record("%s typed" % digits, session.listen(quiet=1.0, timeout=5, until=lambda t: answer in t))
