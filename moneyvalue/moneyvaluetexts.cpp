@@ -177,6 +177,17 @@ QString tableInUseText(const IndexChoice &choice)
 QString euroText(double euros, const QLocale &locale)
 {
     const double size = std::abs(euros);
+    // A double holds 15 significant digits; past them a huge value's digits
+    // would be the binary fraction's noise, so they are written as zeros.
+    if (size >= 1e15 && std::isfinite(size)) {
+        const QString scientific = QString::number(size, 'e', 14);
+        const qsizetype e = scientific.indexOf(QLatin1Char('e'));
+        QString digits = scientific.left(e).remove(QLatin1Char('.'));
+        digits += QString(scientific.mid(e + 1).toInt() + 1 - digits.size(), QLatin1Char('0'));
+        for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+            digits.insert(at, locale.groupSeparator());
+        return (euros < 0 ? locale.negativeSign() : QString()) + digits + QStringLiteral(" €");
+    }
     const int decimals = size >= 100 ? 0 : size >= 0.01 ? 2 : int(std::ceil(-std::log10(size))) + 1;
     return locale.toString(euros, 'f', std::min(decimals, 12)) + QStringLiteral(" €");
 }

@@ -33,6 +33,8 @@ private slots:
     void amountNameSaysItsMoney();
     void chart_data();
     void chart();
+    void euroTextKeepsToADoublesDigits_data();
+    void euroTextKeepsToADoublesDigits();
     void tableInUse();
 };
 
@@ -287,6 +289,26 @@ void TestMoneyValueTexts::chart()
     for (const auto &[year, euros] : chart.values)
         if (year == 2021)
             QCOMPARE(euroText(euros, finnishLocale()), QStringLiteral("7,62 €"));
+}
+
+void TestMoneyValueTexts::euroTextKeepsToADoublesDigits_data()
+{
+    QTest::addColumn<double>("euros");
+    QTest::addColumn<QString>("text");
+    const QString space = finnishLocale().groupSeparator();
+    QTest::newRow("cents") << 7.62 << QStringLiteral("7,62 €");
+    QTest::newRow("a thousandth") << 0.001234 << QStringLiteral("0,0012 €");
+    QTest::newRow("10^30, beyond a double's digits")
+        << 1e30 << QStringList {"1", "000", "000", "000", "000", "000", "000", "000", "000", "000", "000"}.join(space) + " €";
+    QTest::newRow("15 digits kept, then zeros")
+        << -1.23456789012345678e17
+        << finnishLocale().negativeSign() + QStringList {"123", "456", "789", "012", "346", "000"}.join(space) + " €";
+}
+
+void TestMoneyValueTexts::euroTextKeepsToADoublesDigits()
+{
+    QFETCH(double, euros);
+    QTEST(euroText(euros, finnishLocale()), "text");
 }
 
 void TestMoneyValueTexts::tableInUse()
