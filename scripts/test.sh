@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: optimised,
 # and under AddressSanitizer and UndefinedBehaviorSanitizer. GUI tests run on
-# a private Xvfb server, never on the user's display. Then the package is
-# built as Debian builds it, checked, installed into a throwaway Debian root
-# and started once from there; then the fuzzing. Nothing but packages is
-# installed on this machine.
+# a private Xvfb server, never on the user's display. Then a throwaway Debian
+# root with the build packages alone builds and installs the program; the
+# package is built as Debian builds it, checked, installed into another
+# throwaway root and started once from there; then the fuzzing. Nothing but
+# packages is installed on this machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -30,6 +31,10 @@ suite() {
 
 suite build/release -DCMAKE_BUILD_TYPE=Release -DKOLIKKOMAT_BUILD_TESTS=ON
 suite build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLIKKOMAT_SANITIZE=ON -DKOLIKKOMAT_BUILD_TESTS=ON
+
+# The build packages alone, in a fresh Debian 12 root, build and install the
+# program with the README's commands.
+bash scripts/fresh-build-test.sh
 
 # The .deb, built twice with CMake's default generator and Debian's flags,
 # compared, installed into a throwaway root and started there.
