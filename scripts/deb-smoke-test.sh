@@ -32,9 +32,10 @@ if [ "${1:-}" = --on-display ]; then
     mkdir -p "$root/tmp/.X11-unix"
     mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
     cp "$XAUTHORITY" "$root/tmp/Xauthority"
+    mkdir -m 700 "$root/tmp/runtime"
     # Nothing of this machine's environment: only what a user's session gives.
-    chroot "$root" env -i DISPLAY="$DISPLAY" XAUTHORITY=/tmp/Xauthority HOME=/root LANG=C.UTF-8 \
-        PATH=/usr/bin:/bin "$program" &
+    chroot "$root" env -i DISPLAY="$DISPLAY" XAUTHORITY=/tmp/Xauthority XDG_RUNTIME_DIR=/tmp/runtime HOME=/root \
+        LANG=C.UTF-8 PATH=/usr/bin:/bin "$program" &
     pid=$!
     if ! wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$"); then
         kill "$pid" 2>/dev/null || true
