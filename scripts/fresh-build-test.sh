@@ -22,7 +22,8 @@ remove_root
 
 # The tree as it stands, without its builds.
 tar --exclude=./build --exclude=./.git -cf "$scratch/source.tar" .
-# All in the hook, while mmdebstrap has /dev and /proc mounted in the root.
+# All in the hook, while mmdebstrap has /dev and /proc mounted in the root;
+# with a new user's environment, none of this machine's settings.
 cat >"$scratch/build.sh" <<'BUILD'
 set -euo pipefail
 cd /src
@@ -36,10 +37,14 @@ cmake --install build
 echo "converted: $(/usr/local/bin/kolikkomat --euroiksi 100)"
 BUILD
 start=$SECONDS
+build='chroot "$1" env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin bash /tmp/build.sh'
 "${sudo[@]}" mmdebstrap --variant=apt --customize-hook='mkdir "$1/src"' \
     --customize-hook="tar-in $scratch/source.tar /src" --customize-hook="copy-in $scratch/build.sh /tmp" \
-    --customize-hook='chroot "$1" bash /tmp/build.sh' bookworm "$root" >"$scratch/log" 2>&1 \
-    || { tail -n 60 "$scratch/log"; echo "FAIL: the build packages alone do not build and install Kolikkomat"; exit 1; }
+    --customize-hook="$build" bookworm "$root" >"$scratch/log" 2>&1 || {
+    tail -n 60 "$scratch/log"
+    echo "FAIL: the build packages alone do not build and install Kolikkomat"
+    exit 1
+}
 
 failures=0
 left_out=$(grep -- '^-- Tests left out' "$scratch/log" || true)
