@@ -139,10 +139,14 @@ fi
 # fails below. Made afresh for each run. The package is copied in by a hook,
 # as apt, run chrooted, does not see one given by its path outside.
 package=/tmp/$(basename "$deb")
+install="env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $package"
 "${sudo[@]}" mmdebstrap --variant=apt --customize-hook="copy-in $(realpath "$deb") /tmp" \
-    --customize-hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $package" \
-    --customize-hook="rm \"\$1\"$package" bookworm "$root" >"$twin/mmdebstrap.log" 2>&1 \
-    || { tail -n 40 "$twin/mmdebstrap.log"; echo "FAIL: the package did not install into a fresh Debian 12 root"; exit 1; }
+    --customize-hook="chroot \"\$1\" $install" --customize-hook="rm \"\$1\"$package" \
+    bookworm "$root" >"$twin/mmdebstrap.log" 2>&1 || {
+    tail -n 40 "$twin/mmdebstrap.log"
+    echo "FAIL: the package did not install into a fresh Debian 12 root"
+    exit 1
+}
 echo "installed into a fresh Debian 12 root with $(dpkg-query --admindir="$root/var/lib/dpkg" -W | wc -l) packages"
 
 # The program must come from the package, not from a build tree.
