@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the .deb twice, in build/deb and in a folder outside the tree, and
 # checks that the two are the same bytes; checks the hardening of the packaged
-# program and the package with lintian; installs it through apt as a user
-# would, starts the installed program on a private Xvfb server and ends it
-# with a real click on its "Lopeta" button: it must quit with status 0.
+# program and the package with lintian; installs it through apt into a
+# throwaway Debian 12 root (build/deb-root, made by mmdebstrap) that holds
+# nothing but apt, the package and what it depends on, starts the program
+# installed there on a private Xvfb server and ends it with a real click on
+# its "Lopeta" button: it must quit with status 0. The machine's own system,
+# and any kolikkomat installed on it, is left as it was.
 # Usage: scripts/deb-smoke-test.sh
 set -euo pipefail
 
@@ -12,15 +15,27 @@ program=/usr/bin/kolikkomat
 
 source "$(dirname "$(realpath "$0")")/lopeta.sh"
 
-# The packages that own a file, also one reached through the merged /usr.
+# The packages of the throwaway root that own a file, also one reached
+# through the merged /usr.
 owners_of() {
-    { dpkg -S "$1" 2>/dev/null || dpkg -S "${1#/usr}" 2>/dev/null || true; } |
+    { dpkg-query --admindir="$root/var/lib/dpkg" -S "$1" 2>/dev/null ||
+        dpkg-query --admindir="$root/var/lib/dpkg" -S "${1#/usr}" 2>/dev/null || true; } |
         sed 's/: \/.*//; s/, /\n/g' | sed 's/:.*//'
 }
 
 if [ "${1:-}" = --on-display ]; then
-    # Second half, run by xvfb-run below: the display is ours alone.
-    "$program" &
+    # Second half, as root, run by xvfb-run below in a mount namespace of its
+    # own: the display is ours alone, and the mounts into the root end with it.
+    root=$2
+    mount --bind /dev "$root/dev"
+    mount -t proc proc "$root/proc"
+    mkdir -p "$root/tmp/.X11-unix"
+    mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+    cp "$XAUTHORITY" "$root/tmp/Xauthority"
+    mkdir -m 700 "$root/tmp/runtime"
+    # Nothing of this machine's environment: only what a user's session gives.
+    chroot "$root" env -i DISPLAY="$DISPLAY" XAUTHORITY=/tmp/Xauthority XDG_RUNTIME_DIR=/tmp/runtime HOME=/root \
+        LANG=C.UTF-8 PATH=/usr/bin:/bin "$program" &
     pid=$!
     if ! wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$"); then
         kill "$pid" 2>/dev/null || true
@@ -44,9 +59,10 @@ if [ "${1:-}" = --on-display ]; then
     # The package depends on what the running program maps, and on nothing
     # more: every dependency owns a file it maps, and every plugin and font it
     # loads at run time comes from a dependency.
-    mapped=$(awk '$6 ~ /^\// { print $6 }' "/proc/$pid/maps" | sort -u)
+    mapped=$(chroot "$root" cat "/proc/$pid/maps" | awk '$6 ~ /^\// { print $6 }' | sort -u)
     owners=$(while read -r file; do owners_of "$file"; done <<<"$mapped" | sort -u)
-    depends=$(dpkg-query -W -f='${Depends}' kolikkomat | sed 's/([^)]*)//g; s/ //g' | tr ',' '\n')
+    depends=$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Depends}' kolikkomat |
+        sed 's/([^)]*)//g; s/ //g' | tr ',' '\n')
     while read -r alternatives; do
         grep -qxF -f <(tr '|' '\n' <<<"$alternatives") <<<"$owners" || {
             kill "$pid" 2>/dev/null || true
@@ -65,15 +81,23 @@ if [ "${1:-}" = --on-display ]; then
     done
 
     quit_with_lopeta "$wid" "$pid" || exit 1
-    echo "deb smoke test passed: installed $program opened its window and quit on Lopeta"
+    echo "deb smoke test passed: $program, installed in a fresh root, opened its window and quit on Lopeta"
     exit 0
 fi
 
 self=$(realpath "$0")
 cd "$(dirname "$self")/.."
 
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
 twin=$(mktemp -d)
-trap 'rm -rf "$twin"' EXIT
+root=$PWD/build/deb-root
+remove_root() {
+    # --one-file-system: never into a mount that outlived its namespace.
+    "${sudo[@]}" rm -rf --one-file-system "$root"
+}
+trap 'rm -rf "$twin"; remove_root' EXIT
+remove_root
 deb=$(bash scripts/deb-build.sh build/deb | tail -1)
 twin_deb=$(bash scripts/deb-build.sh "$twin/elsewhere" | tail -1)
 dpkg-deb --info "$deb" | sed -n 's/^ \(Package\|Version\|Depends\|Recommends\):/\1:/p'
@@ -110,16 +134,28 @@ if [ "$status" -ne 0 ] || grep -qE '^[EWP]: ' <<<"$findings"; then
     exit 1
 fi
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-# --reinstall: a rebuilt package of the same version must still replace the installed one.
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --reinstall "$deb"
+# Debian 12 with apt alone, then the package through apt: its dependencies
+# come from the archive, without recommends, so that one missing from Depends
+# fails below. Made afresh for each run. The package is copied in by a hook,
+# as apt, run chrooted, does not see one given by its path outside.
+package=/tmp/$(basename "$deb")
+install="env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $package"
+"${sudo[@]}" mmdebstrap --variant=apt --customize-hook="copy-in $(realpath "$deb") /tmp" \
+    --customize-hook="chroot \"\$1\" $install" --customize-hook="rm \"\$1\"$package" \
+    bookworm "$root" >"$twin/mmdebstrap.log" 2>&1 || {
+    tail -n 40 "$twin/mmdebstrap.log"
+    echo "FAIL: the package did not install into a fresh Debian 12 root"
+    exit 1
+}
+echo "installed into a fresh Debian 12 root with $(dpkg-query --admindir="$root/var/lib/dpkg" -W | wc -l) packages"
 
 # The program must come from the package, not from a build tree.
-dpkg -S "$program" | grep -q '^kolikkomat:' || { echo "FAIL: $program is not from the kolikkomat package"; exit 1; }
+dpkg-query --admindir="$root/var/lib/dpkg" -S "$program" | grep -q '^kolikkomat:' \
+    || { echo "FAIL: $program is not from the kolikkomat package"; exit 1; }
 # The help where F1 looks for it, beside the installed program.
 for help in /usr/share/kolikkomat/Ohje.html /usr/share/kolikkomat/Ohje.doc; do
-    dpkg -S "$help" | grep -q '^kolikkomat:' || { echo "FAIL: $help is not from the kolikkomat package"; exit 1; }
+    dpkg-query --admindir="$root/var/lib/dpkg" -S "$help" | grep -q '^kolikkomat:' \
+        || { echo "FAIL: $help is not from the kolikkomat package"; exit 1; }
 done
 
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$self" --on-display
+"${sudo[@]}" unshare --mount xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$self" --on-display "$root"

@@ -1,18 +1,22 @@
 # Sourced by the set-up scripts: the Debian packages each needs, and a way to
 # install those missing, as root or through sudo.
-build_packages=(cmake ninja-build g++ qt6-base-dev libgmp-dev fonts-liberation2)
+# Enough for `cmake -S . -B build && cmake --build build` and `cmake --install
+# build`: packages come without recommends, so make, which cmake only
+# recommends, is named; Ninja for the scripts' own builds; GMP's C++ classes
+# for the money value.
+build_packages=(cmake make ninja-build g++ qt6-base-dev libgmp-dev fonts-liberation2)
 # Also for the install test's validators (man-db renders the manual pages),
 # the .deb's packaging (dpkg-shlibdeps and file), its check (lintian), the
-# smoke test's clicks on the installed program (xdotool), the pixel and pointer
-# tests' reading of the X server (libxcb1-dev, XFixes), a real Wayland
-# session: Weston with XWayland, Qt's Wayland plugin and xwininfo; a cursor
-# theme whose arrow is as large as the pointing hand; the packaged program's
-# hardening-check (devscripts). The screen-reader tests run Orca on a D-Bus
+# smoke test's throwaway Debian root (mmdebstrap) and clicks on the program
+# installed there (xdotool), the pixel and pointer tests' reading of the X
+# server (libxcb1-dev, XFixes), a real Wayland session: Weston with XWayland,
+# Qt's Wayland plugin and xwininfo; a cursor theme whose arrow is as large as
+# the pointing hand; the packaged program's hardening-check (devscripts). The screen-reader tests run Orca on a D-Bus
 # session and accessibility bus, with speech-dispatcher on a PulseAudio
 # server, and act through pyatspi.
 test_packages=(qt6-base-private-dev libxcb1-dev xvfb xauth desktop-file-utils appstream dpkg-dev file man-db lintian
-    xdotool libxcb-xfixes0-dev pkg-config weston xwayland qt6-wayland x11-utils adwaita-icon-theme devscripts
-    orca pulseaudio speech-dispatcher at-spi2-core dbus dbus-daemon dbus-bin python3-pyatspi)
+    xdotool libxcb-xfixes0-dev weston xwayland qt6-wayland x11-utils adwaita-icon-theme devscripts
+    orca pulseaudio speech-dispatcher at-spi2-core dbus dbus-daemon dbus-bin python3-pyatspi mmdebstrap)
 
 install_missing() {
     local missing=() package

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: optimised,
 # and under AddressSanitizer and UndefinedBehaviorSanitizer. GUI tests run on
-# a private Xvfb server, never on the user's display. Then the package is
-# built as Debian builds it, checked, installed with apt (replacing any
-# installed kolikkomat) and started once from /usr/bin.
+# a private Xvfb server, never on the user's display. Then a throwaway Debian
+# root with the build packages alone builds and installs the program; the
+# package is built as Debian builds it, checked, installed into another
+# throwaway root and started once from there; then the fuzzing. Nothing but
+# packages is installed on this machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
-install_missing "${build_packages[@]}" "${test_packages[@]}"
+install_missing "${build_packages[@]}" "${test_packages[@]}" "${fuzz_packages[@]}"
 
 export QT_QPA_PLATFORM=xcb
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
@@ -18,7 +20,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 suite() {
     local dir=$1
     shift
-    cmake -S . -B "$dir" -G Ninja "$@"
+    # Every test runs here: one left out for want of its packages fails.
+    cmake -S . -B "$dir" -G Ninja -DKOLIKKOMAT_REQUIRE_ALL_TESTS=ON "$@"
     cmake --build "$dir"
     # -noreset: a server that resets whenever its last client leaves refuses
     # the next test's program that connects while it does so.
@@ -29,13 +32,16 @@ suite() {
 suite build/release -DCMAKE_BUILD_TYPE=Release -DKOLIKKOMAT_BUILD_TESTS=ON
 suite build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLIKKOMAT_SANITIZE=ON -DKOLIKKOMAT_BUILD_TESTS=ON
 
-# Last, the .deb, built twice with CMake's default generator and Debian's
-# flags, compared, installed on this system and started.
+# The build packages alone, in a fresh Debian 12 root, build and install the
+# program with the README's commands.
+bash scripts/fresh-build-test.sh
+
+# The .deb, built twice with CMake's default generator and Debian's flags,
+# compared, installed into a throwaway root and started there.
 bash scripts/deb-smoke-test.sh
 
 # Then 30 s of libFuzzer (clang) on the number text and the keypad and convert
 # handlers; any broken property or sanitizer report fails the run.
-install_missing "${fuzz_packages[@]}"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
     -DKOLIKKOMAT_BUILD_TESTS=OFF -DKOLIKKOMAT_FUZZ=ON
 cmake --build build/fuzz --target fuzz_calculator fuzz_moneyvalue
