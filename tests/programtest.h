@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 // The program with its main window shown and active, as at start-up.
 inline bool startAndWaitActive(Program &program)
@@ -31,6 +32,17 @@ inline bool startAndWaitActive(Program &program)
 inline void click(QWidget *control, Qt::MouseButton button = Qt::LeftButton)
 {
     QTest::mouseClick(control, button, {}, control->rect().center());
+}
+
+// Replaces a field's text as a user does: clicks it, selects all, types.
+inline void type(QWidget *field, const QString &text)
+{
+    click(field);
+    QWindow *window = field->window()->windowHandle();
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Delete);
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
 }
 
 // One of the program's windows by its object name, opened as the user opens

@@ -1,4 +1,5 @@
 #include "programtest.h"
+#include "screenreader.h"
 #include "urlcatcher.h"
 #include "windows/accessibility.h"
 
@@ -6,9 +7,6 @@
 #include <QDesktopServices>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 
 namespace {
 struct Control
@@ -47,49 +45,6 @@ QAccessibleInterface *accessible(QObject *object)
 {
     return QAccessible::queryAccessibleInterface(object);
 }
-
-QList<QObject *> *renamed = nullptr;
-QStringList *announced = nullptr;
-void recordEvent(QAccessibleEvent *event)
-{
-    if (renamed && event->type() == QAccessible::NameChanged)
-        renamed->append(event->object());
-    // What a screen reader hears of a notification: its name as it appears.
-    if (announced && event->type() == QAccessible::ObjectShow) {
-        QAccessibleInterface *shown = event->accessibleInterface();
-        if (shown && shown->role() == QAccessible::Notification)
-            announced->append(shown->text(QAccessible::Name));
-    }
-}
-
-// What the platform does once a screen reader connects; no bus runs here.
-QPlatformAccessibility *platformAccessibility()
-{
-    return QGuiApplicationPrivate::platformIntegration()->accessibility();
-}
-
-// A screen reader connected for the lifetime of the object, recording what it
-// is told.
-struct ScreenReader
-{
-    QStringList announcements;
-    QList<QObject *> renamedObjects;
-
-    ScreenReader()
-    {
-        announced = &announcements;
-        renamed = &renamedObjects;
-        QAccessible::installUpdateHandler(recordEvent);
-        platformAccessibility()->setActive(true);
-    }
-    ~ScreenReader()
-    {
-        QAccessible::installUpdateHandler(nullptr);
-        platformAccessibility()->setActive(false);
-        announced = nullptr;
-        renamed = nullptr;
-    }
-};
 
 void pressSpace(QWidget *control)
 {
@@ -186,7 +141,7 @@ void TestAccessibility::displayChangesAreAnnounced()
         ScreenReader reader;
         click(form1->Command7);
         click(form1->Command14);
-        events = reader.renamedObjects;
+        events = reader.senders(QAccessible::NameChanged);
     }
 
     // The key and the conversion rename the display; the secondary display
@@ -303,7 +258,7 @@ void TestAccessibility::newDisplayIsAnnouncedOnce()
     const QStringList expected = {QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("100"),
                                   QStringLiteral("100 mk, = 16,8187926461511 eur"), QStringLiteral("tyhjä"),
                                   QStringLiteral("5"), QStringLiteral("tyhjä")};
-    QCOMPARE(reader.announcements, expected);
+    QCOMPARE(reader.announcements(), expected);
     // The notification takes no room and draws nothing.
     QVERIFY(form1->displayAnnouncer->isVisible());
     const QImage shown = form1->grab().toImage();

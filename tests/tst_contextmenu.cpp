@@ -1,4 +1,5 @@
 #include "programtest.h"
+#include "screenreader.h"
 
 #include "windows/moneyvaluefields.h"
 #include "windows/moneyvaluewindow.h"
@@ -6,60 +7,10 @@
 #include <QAccessible>
 #include <QMenu>
 #include <QWindow>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 
 #include <functional>
 
 namespace {
-// What a screen reader is told: an event's kind, the control it is about, that
-// control's name and the control it lies in.
-struct Told {
-    QAccessible::Event type;
-    QObject *object;
-    QString name;
-    QObject *container;
-};
-
-QList<Told> *heard = nullptr;
-
-void hear(QAccessibleEvent *event)
-{
-    if (!heard)
-        return;
-    // Resolved as a screen reader's bridge resolves it: a menu's focus event
-    // names the item by its place in the menu.
-    QAccessibleInterface *face = event->accessibleInterface();
-    QAccessibleInterface *parent = face ? face->parent() : nullptr;
-    heard->append({event->type(), event->object(), face ? face->text(QAccessible::Name) : QString(),
-        parent ? parent->object() : nullptr});
-}
-
-// What the platform does once a screen reader connects; no bus runs here.
-QPlatformAccessibility *platformAccessibility()
-{
-    return QGuiApplicationPrivate::platformIntegration()->accessibility();
-}
-
-// Listens as a screen reader for the lifetime of the object.
-struct ScreenReader {
-    QList<Told> events;
-
-    ScreenReader()
-    {
-        heard = &events;
-        QAccessible::installUpdateHandler(hear);
-        platformAccessibility()->setActive(true);
-    }
-    ~ScreenReader()
-    {
-        QAccessible::installUpdateHandler(nullptr);
-        platformAccessibility()->setActive(false);
-        heard = nullptr;
-    }
-};
-
 QMenu *shownMenu()
 {
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -283,12 +234,12 @@ void TestContextMenu::everyOpeningIsToldToAScreenReader()
 
         bool told = false;
         QStringList focused;
-        for (const Told &event : std::as_const(reader.events)) {
+        for (const Heard &event : std::as_const(reader.events)) {
             told |= event.object == shown
                 && (event.type == QAccessible::PopupMenuStart || event.type == QAccessible::ObjectShow);
             // A focused item that does not lie in the menu on screen is one a
             // screen reader cannot place, and leaves unsaid.
-            if (event.type == QAccessible::Focus && event.object == shown && event.container == shown)
+            if (event.type == QAccessible::Focus && event.object == shown && event.parent == shown)
                 focused << event.name;
         }
         QVERIFY2(told, qPrintable(QString::number(opening)));

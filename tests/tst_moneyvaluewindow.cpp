@@ -1,4 +1,5 @@
 #include "programtest.h"
+#include "screenreader.h"
 #include "urlcatcher.h"
 
 #include "moneyvalue/indexmessages.h"
@@ -25,9 +26,6 @@
 #include <QTextLayout>
 #include <QToolTip>
 #include <QWindow>
-#include <private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 
 class TestMoneyValueWindow : public QObject {
     Q_OBJECT
@@ -74,17 +72,6 @@ private:
 };
 
 namespace {
-// Replaces a field's text as a user does: clicks it, selects all, types.
-void type(QWidget *field, const QString &text)
-{
-    click(field);
-    QWindow *window = field->window()->windowHandle();
-    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(window, Qt::Key_Delete);
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
-}
-
 QString accessibleText(QWidget *widget, QAccessible::Text kind)
 {
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
@@ -109,44 +96,6 @@ QList<int> columnsOf(const QColor &colour, ValueChart *chart)
     }
     return columns;
 }
-
-// What a screen reader is told while one of these lives.
-struct Heard {
-    QStringList announcements;
-    QList<QPair<QObject *, QVariant>> values;
-    QList<QObject *> selections;
-};
-Heard *heard = nullptr;
-
-void hear(QAccessibleEvent *event)
-{
-    if (event->type() == QAccessible::ObjectShow) {
-        // A notification is heard as its name, as it appears.
-        QAccessibleInterface *shown = event->accessibleInterface();
-        if (shown && shown->role() == QAccessible::Notification)
-            heard->announcements.append(shown->text(QAccessible::Name));
-    } else if (event->type() == QAccessible::ValueChanged) {
-        heard->values.append({event->object(), static_cast<QAccessibleValueChangeEvent *>(event)->value()});
-    } else if (event->type() == QAccessible::TextSelectionChanged) {
-        heard->selections.append(event->object());
-    }
-}
-
-// A screen reader connected, as the platform is told once one is; no bus runs here.
-struct ScreenReader : Heard {
-    ScreenReader()
-    {
-        heard = this;
-        QAccessible::installUpdateHandler(hear);
-        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
-    }
-    ~ScreenReader()
-    {
-        QAccessible::installUpdateHandler(nullptr);
-        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
-        heard = nullptr;
-    }
-};
 
 void key(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 {
@@ -546,22 +495,22 @@ void TestMoneyValueWindow::aPauseInTypingAnnouncesTheAnswerOnce()
 
     key(window, Qt::Key_5);
     key(window, Qt::Key_0);
-    QCOMPARE(reader.announcements, QStringList());
+    QCOMPARE(reader.announcements(), QStringList());
     QTRY_COMPARE(paused.size(), 1);
-    QCOMPARE(reader.announcements, QStringList {QStringLiteral("Vuoden 2001 50,00 mk vastaa vuonna 2025 12,78 €.")});
+    QCOMPARE(reader.announcements(), QStringList {QStringLiteral("Vuoden 2001 50,00 mk vastaa vuonna 2025 12,78 €.")});
 
     // Typed and taken back: the answer is as it was, and nothing more is said.
     key(window, Qt::Key_0);
     key(window, Qt::Key_Backspace);
     QTRY_COMPARE(paused.size(), 2);
-    QCOMPARE(reader.announcements.size(), 1);
+    QCOMPARE(reader.announcements().size(), 1);
 
     // An error is told as an answer is.
     key(window, Qt::Key_Comma);
     key(window, Qt::Key_Comma);
     QTRY_COMPARE(paused.size(), 3);
-    QCOMPARE(reader.announcements.size(), 2);
-    QCOMPARE(reader.announcements.last(), QStringLiteral("Rahamäärää ei voi lukea. Kirjoita luku, esimerkiksi 4,50."));
+    QCOMPARE(reader.announcements().size(), 2);
+    QCOMPARE(reader.announcements().last(), QStringLiteral("Rahamäärää ei voi lukea. Kirjoita luku, esimerkiksi 4,50."));
 }
 
 void TestMoneyValueWindow::theAmountsMoneyIsSpokenWithIt_data()
@@ -596,8 +545,8 @@ void TestMoneyValueWindow::theAmountsMoneyIsSpokenWithIt()
     QTEST(accessibleText(window->amount, QAccessible::Name), "name");
     // Orca names a field by its caption.
     QTEST(accessibleText(window->amountCaption, QAccessible::Name), "name");
-    QTRY_COMPARE(reader.announcements.size(), 1);
-    QTEST(reader.announcements.first(), "said");
+    QTRY_COMPARE(reader.announcements().size(), 1);
+    QTEST(reader.announcements().first(), "said");
 }
 
 void TestMoneyValueWindow::upAndDownTellTheYearAsASpinBox()
@@ -615,13 +564,13 @@ void TestMoneyValueWindow::upAndDownTellTheYearAsASpinBox()
     key(window, Qt::Key_Up);
     key(window, Qt::Key_Up);
     QCOMPARE(window->fromYear->text(), QStringLiteral("2003"));
-    QCOMPARE(reader.values, (QList<QPair<QObject *, QVariant>> {{window->fromYear, 2002}, {window->fromYear, 2003}}));
+    QCOMPARE(reader.valueChanges(), (QList<QPair<QObject *, QVariant>> {{window->fromYear, 2002}, {window->fromYear, 2003}}));
     QCOMPARE(face->valueInterface()->currentValue().toInt(), 2003);
 
     // At the end of the table nothing changes, and nothing is told.
     type(window->toYear, QStringLiteral("2025"));
     key(window, Qt::Key_Up);
-    QCOMPARE(reader.values.size(), 2);
+    QCOMPARE(reader.valueChanges().size(), 2);
 }
 
 void TestMoneyValueWindow::enteringAFieldSelectsNothingForAScreenReader_data()
@@ -653,7 +602,7 @@ void TestMoneyValueWindow::enteringAFieldSelectsNothingForAScreenReader()
     QVERIFY(!window->amount->hasSelectedText());
     auto *entered = window->findChild<QLineEdit *>(field);
     click(window->findChild<QWidget *>(from));
-    reader.selections.clear();
+    reader.events.clear();
 
     key(window, Qt::Key(entry), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(QApplication::focusWidget(), entered);
@@ -661,7 +610,7 @@ void TestMoneyValueWindow::enteringAFieldSelectsNothingForAScreenReader()
     QVERIFY(!entered->hasSelectedText());
     key(window, Qt::Key_Tab);
     QVERIFY(QApplication::focusWidget() != entered);
-    QVERIFY(!reader.selections.contains(entered));
+    QVERIFY(!reader.senders(QAccessible::TextSelectionChanged).contains(entered));
 }
 
 void TestMoneyValueWindow::aRefusedKeyIsToldOnce()
@@ -673,8 +622,8 @@ void TestMoneyValueWindow::aRefusedKeyIsToldOnce()
     for (const Qt::Key letter : {Qt::Key_A, Qt::Key_B, Qt::Key_Period})
         key(window, letter);
     QCOMPARE(window->fromYear->text(), QStringLiteral("19"));
-    QCOMPARE(reader.announcements, QStringList {QStringLiteral("Vuoteen käyvät vain numerot.")});
-    QVERIFY(reader.selections.isEmpty());
+    QCOMPARE(reader.announcements(), QStringList {QStringLiteral("Vuoteen käyvät vain numerot.")});
+    QVERIFY(reader.senders(QAccessible::TextSelectionChanged).isEmpty());
 
     key(window, Qt::Key_7);
     key(window, Qt::Key_0);

@@ -1,4 +1,5 @@
 #include "programtest.h"
+#include "screenreader.h"
 #include "recordedstatfin.h"
 
 #include "indexupdate/updatetexts.h"
@@ -17,9 +18,6 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QWindow>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 
 #include <memory>
 
@@ -58,45 +56,6 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
 }
 
-void type(QWidget *field, const QString &text)
-{
-    click(field);
-    QWindow *window = field->window()->windowHandle();
-    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(window, Qt::Key_Delete);
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
-}
-
-// What a screen reader hears of a notification: its name as it appears.
-QStringList *announced = nullptr;
-void recordAnnouncement(QAccessibleEvent *event)
-{
-    if (announced && event->type() == QAccessible::ObjectShow) {
-        QAccessibleInterface *shown = event->accessibleInterface();
-        if (shown && shown->role() == QAccessible::Notification)
-            announced->append(shown->text(QAccessible::Name));
-    }
-}
-
-// A screen reader connected for the while, as the platform has it once one
-// connects; no bus runs here.
-struct ScreenReader {
-    QStringList announcements;
-
-    ScreenReader()
-    {
-        announced = &announcements;
-        QAccessible::installUpdateHandler(recordAnnouncement);
-        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
-    }
-    ~ScreenReader()
-    {
-        QAccessible::installUpdateHandler(nullptr);
-        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
-        announced = nullptr;
-    }
-};
 } // namespace
 
 void TestTableUpdate::initTestCase()
@@ -162,7 +121,7 @@ void TestTableUpdate::slowFetchKeepsTheWindowAnsweringAndCancels()
     QVERIFY(!update->busy->isVisible());
     QVERIFY(!update->isRunning());
     QCOMPARE(update->status->text(), UpdateTexts::cancelled.in(true));
-    QCOMPARE(reader.announcements, QStringList({UpdateTexts::fetching.in(true), UpdateTexts::cancelled.in(true)}));
+    QCOMPARE(reader.announcements(), QStringList({UpdateTexts::fetching.in(true), UpdateTexts::cancelled.in(true)}));
     QCOMPARE(readAll(userTable()), usersTable);
     QCOMPARE(window->index().lastYear(), 2025);
 }
@@ -181,7 +140,7 @@ void TestTableUpdate::newYearCanBeChosenWithoutRestart()
     QVERIFY2(update->status->text().startsWith(
                  QStringLiteral("Taulukko päivitetty: vuodet 1860–2026, uusi vuosi 2026 (pisteluku 289\u00A0765,4).")),
         qPrintable(update->status->text()));
-    QCOMPARE(reader.announcements, QStringList({UpdateTexts::fetching.in(true), update->status->text()}));
+    QCOMPARE(reader.announcements(), QStringList({UpdateTexts::fetching.in(true), update->status->text()}));
     QVERIFY(!update->busy->isVisible());
 
     // The table in use is the built-in one with the saved file's years.
