@@ -43,8 +43,13 @@ if [ "${1:-}" = --on-display ]; then
     fi
     # The package depends on what the running program maps, and on nothing
     # more: every dependency owns a file it maps, and every plugin and font it
-    # loads at run time comes from a dependency.
-    mapped=$(awk '$6 ~ /^\// { print $6 }' "/proc/$pid/maps" | sort -u)
+    # loads at run time comes from a dependency. The update module's libraries
+    # count as mapped: it is loaded only when an update is asked for.
+    module=$(dpkg -L kolikkomat | grep '/kolikkomat/indexupdate\.so$')
+    mapped=$({
+        awk '$6 ~ /^\// { print $6 }' "/proc/$pid/maps"
+        ldd "$module" | awk '$3 ~ /^\// { print $3 }' | xargs realpath
+    } | sort -u)
     owners=$(while read -r file; do owners_of "$file"; done <<<"$mapped" | sort -u)
     depends=$(dpkg-query -W -f='${Depends}' kolikkomat | sed 's/([^)]*)//g; s/ //g' | tr ',' '\n')
     while read -r alternatives; do
