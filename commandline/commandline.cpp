@@ -5,12 +5,13 @@
 #include "commandline/centanswers.h"
 #include "commandline/commandlinetexts.h"
 #include "commandline/options.h"
-#include "indexupdate/indexupdate.h"
+#include "indexupdate/updatemodule.h"
 #include "moneyvalue/indexmessages.h"
 #include "moneyvalue/moneyvalue.h"
 #include "version/version.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cerrno>
@@ -186,12 +187,17 @@ QString whyNotConverted(std::string_view amount, AmountStream::Fault fault, bool
 }
 
 // Fetches on the user's request alone; one line on what changed, or why not.
-int updateIndex(const CommandLine &command, const CommandLineTexts &texts)
+int updateIndex(const CommandLine &command, const CommandLineTexts &texts, int argc, char *argv[])
 {
-    IndexUpdateOptions options;
-    if (!command.updateUrl.isEmpty())
-        options.tableUrl = command.updateUrl;
-    const IndexUpdateOutcome outcome = runIndexUpdate(options);
+    // Qt finds the executable, and the module beside it, only once it runs.
+    QCoreApplication application(argc, argv);
+    const UpdateModule &module = updateModule();
+    if (!module.runFetch) {
+        complain(module.failure.in(texts.finnish));
+        return 1;
+    }
+    IndexUpdateOutcome outcome;
+    module.runFetch(command.updateUrl.isEmpty() ? defaultTableUrl() : command.updateUrl, outcome);
     const QString said = outcome.message.in(texts.finnish);
     if (outcome.kind == IndexUpdateOutcome::Updated || outcome.kind == IndexUpdateOutcome::AlreadyCurrent)
         return printOut(said + QLatin1Char('\n'), texts);
@@ -353,7 +359,7 @@ std::optional<int> runCommandLine(int argc, char *argv[], WindowRequest &request
         request.updateUrl = command.updateUrl;
         return std::nullopt;
     case CommandLine::UpdateIndex:
-        return updateIndex(command, texts);
+        return updateIndex(command, texts, argc, argv);
     case CommandLine::ShowHelp:
         return printOut(texts.help() + tableInUse(choice ? *choice : chooseIndex(), texts.finnish) + QLatin1Char('\n')
                 + indexSourceText() + QLatin1Char('\n'),

@@ -13,11 +13,6 @@
 
 #include <memory>
 
-QUrl defaultTableUrl()
-{
-    return QUrl(QStringLiteral("https://pxdata.stat.fi/PxWeb/api/v1/fi/StatFin/khi/statfin_khi_pxt_11xy.px"));
-}
-
 IndexUpdate::IndexUpdate(IndexUpdateOptions options, QObject *parent)
     : QObject(parent)
     , options(std::move(options))

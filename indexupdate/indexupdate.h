@@ -4,8 +4,8 @@
 // Finland's PxWeb API, checks it and keeps it as the user's table. The network
 // is touched only by start(): nothing happens when the library loads.
 
+#include "indexupdate/indexfetch.h"
 #include "indexupdate/proxysettings.h"
-#include "indexupdate/updatemessage.h"
 
 #include <QByteArray>
 #include <QList>
@@ -21,10 +21,6 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
-// StatFin table 11xy, "Elinkustannusindeksi (1914:1-6=100), vuosikeskiarvot":
-// a GET returns its description, a POST of a query its data.
-QUrl defaultTableUrl();
-
 struct IndexUpdateOptions {
     QUrl tableUrl = defaultTableUrl();
     QString targetPath; // empty: userIndexPath()
@@ -35,13 +31,6 @@ struct IndexUpdateOptions {
     ProxySettings proxy = ProxySettings::fromEnvironment();
 };
 
-struct IndexUpdateOutcome {
-    enum Kind { Updated, AlreadyCurrent, Refused, Cancelled } kind = Refused;
-    // What happened, or what was wrong; a refusal leaves the file as it was.
-    UpdateMessage message;
-    QString path;
-    QList<int> newYears;
-};
 Q_DECLARE_METATYPE(IndexUpdateOutcome)
 
 class IndexUpdate : public QObject {

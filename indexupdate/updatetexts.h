@@ -18,6 +18,9 @@ inline constexpr Bilingual optionHelp {
     "fetch the newest cost-of-living index from Statistics Finland and save it as the user's table"};
 // Said before anything is fetched, as the network is used only on request.
 inline constexpr Bilingual networkNotice {"Päivitys ottaa yhteyden osoitteeseen %1.", "The update connects to %1."};
+// The update's own part of the program is missing or from another build.
+inline constexpr Bilingual moduleMissing {"Päivitysosaa ei voitu ladata, joten taulukkoa ei päivitetty: %1",
+    "The update module could not be loaded, so the table was not updated: %1"};
 
 // Kept.
 inline constexpr Bilingual updatedNewYears {"Taulukko päivitetty: vuodet %1, uusi vuosi %2 (pisteluku %3).",

@@ -58,8 +58,13 @@ if [ "${1:-}" = --on-display ]; then
     fi
     # The package depends on what the running program maps, and on nothing
     # more: every dependency owns a file it maps, and every plugin and font it
-    # loads at run time comes from a dependency.
-    mapped=$(chroot "$root" cat "/proc/$pid/maps" | awk '$6 ~ /^\// { print $6 }' | sort -u)
+    # loads at run time comes from a dependency. The update module's libraries
+    # count as mapped: it is loaded only when an update is asked for.
+    module=$(dpkg-query --admindir="$root/var/lib/dpkg" -L kolikkomat | grep '/kolikkomat/indexupdate\.so$')
+    mapped=$({
+        chroot "$root" cat "/proc/$pid/maps" | awk '$6 ~ /^\// { print $6 }'
+        chroot "$root" ldd "$module" | awk '$3 ~ /^\// { print $3 }' | chroot "$root" xargs realpath
+    } | sort -u)
     owners=$(while read -r file; do owners_of "$file"; done <<<"$mapped" | sort -u)
     depends=$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Depends}' kolikkomat |
         sed 's/([^)]*)//g; s/ //g' | tr ',' '\n')

@@ -4,13 +4,15 @@
 # AppStream metadata and icon, all under the application id, plus the
 # program they start; and that its documents are there: both manual pages,
 # the copyright file, the changelog and the help, where the program looks
-# for it. Validator warnings fail the test as errors do.
-# Usage: install_test.sh BUILD_DIR HOME_PAGE HELP_FROM_BINARY
+# for it; and that the update module lies where the program loads it from.
+# Validator warnings fail the test as errors do.
+# Usage: install_test.sh BUILD_DIR HOME_PAGE HELP_FROM_BINARY MODULE_FROM_BINARY
 set -euo pipefail
 
 build=$1
 home_page=$2
 help_from_binary=$3
+module_from_binary=$4
 id=com.example.Kolikkomat
 
 root=$(mktemp -d)
@@ -84,6 +86,16 @@ version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/kolikko
 figure=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C "$usr/bin/kolikkomat" --euroiksi 100 2>&1) \
     || fail "kolikkomat --euroiksi 100 exited with $?: $figure"
 [ "$figure" = "16,8187926461511" ] || fail "kolikkomat --euroiksi 100 wrote $figure"
+# It loads its update module: the update gets as far as the connection, to a
+# port on this machine where nothing listens.
+module_dir=$(realpath -m --relative-to="$usr" "$usr/bin/$module_from_binary")
+[ -f "$usr/$module_dir/indexupdate.so" ] || fail "no update module $usr/$module_dir/indexupdate.so"
+update=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C XDG_DATA_HOME="$root/data" \
+    "$usr/bin/kolikkomat" --update-index --url http://127.0.0.1:1/ 2>&1) && fail "an update from nowhere succeeded"
+case $update in
+"kolikkomat: The connection to Statistics Finland failed: "*) ;;
+*) fail "kolikkomat --update-index did not reach the connection: $update" ;;
+esac
 
 # Both manual pages, compressed, render without a warning.
 for page in share/man/man1/kolikkomat.1.gz share/man/fi/man1/kolikkomat.1.gz; do
@@ -135,11 +147,11 @@ for name in Ohje.html Ohje.doc; do
     [ "$(realpath -m "$doc/$name")" = "$data/Ohje.html" ] || fail "$doc/$name does not lead to $data/Ohje.html"
 done
 
-# Nothing else lands on the system: no tests, tools or libraries.
+# Nothing else lands on the system: no tests, tools or other libraries.
 expected=$(printf '%s\n' bin/kolikkomat share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/icons/hicolor/{16x16,32x32,48x48,64x64}/apps/$id.png share/icons/hicolor/scalable/apps/$id.svg \
     share/man/man1/kolikkomat.1.gz share/man/fi/man1/kolikkomat.1.gz \
-    share/doc/kolikkomat/{copyright,changelog.gz} share/kolikkomat/Ohje.html | sort)
+    share/doc/kolikkomat/{copyright,changelog.gz} share/kolikkomat/Ohje.html "$module_dir/indexupdate.so" | sort)
 installed=$(cd "$usr" && find . -type f -printf '%P\n' | sort)
 expected_links=$(printf '%s\n' share/doc/kolikkomat/Ohje.{doc,html} share/kolikkomat/Ohje.doc | sort)
 installed_links=$(cd "$usr" && find . -type l -printf '%P\n' | sort)

@@ -87,17 +87,16 @@ enum class Output { Pipe, Full, Closed };
 
 // The built program, as a user starts it from such a terminal.
 Run kolikkomat(const QStringList &arguments, const QStringList &variables = {}, const QByteArray &input = {},
-    Output output = Output::Pipe)
+    Output output = Output::Pipe, const QString &executable = QStringLiteral(KOLIKKOMAT_EXECUTABLE))
 {
     QProcess process;
     process.setProcessEnvironment(terminal(variables));
     if (output == Output::Full)
         process.setStandardOutputFile(QStringLiteral("/dev/full"));
     if (output == Output::Closed) {
-        process.start(QStringLiteral("/bin/sh"),
-            QStringList {"-c", "exec \"$0\" \"$@\" >&-", QStringLiteral(KOLIKKOMAT_EXECUTABLE)} + arguments);
+        process.start(QStringLiteral("/bin/sh"), QStringList {"-c", "exec \"$0\" \"$@\" >&-", executable} + arguments);
     } else {
-        process.start(QStringLiteral(KOLIKKOMAT_EXECUTABLE), arguments);
+        process.start(executable, arguments);
     }
     Run run;
     if (!process.waitForStarted())
@@ -192,6 +191,8 @@ private slots:
     void updatesTable();
     void refusedUpdateLeavesTable_data();
     void refusedUpdateLeavesTable();
+    void updateWithoutModuleFails_data();
+    void updateWithoutModuleFails();
     void convertsArguments();
     void convertsStandardInput();
     void figuresAreTheDisplays_data();
@@ -814,6 +815,41 @@ void TestCommandLine::refusedUpdateLeavesTable()
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.status, 1);
     QCOMPARE(readAll(path), table);
+}
+
+void TestCommandLine::updateWithoutModuleFails_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("Finnish") << QStringList {"--päivitä-indeksi"} << QStringList {"LANG=fi_FI.UTF-8"}
+                             << "kolikkomat: Päivitysosaa ei voitu ladata, joten taulukkoa ei päivitetty: ";
+    QTest::newRow("English") << QStringList {"--update-index", "--url", "http://127.0.0.1:9/x"} << QStringList {}
+                             << "kolikkomat: The update module could not be loaded, so the table was not updated: ";
+}
+
+// The program copied where nothing of its own lies beside it.
+void TestCommandLine::updateWithoutModuleFails()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, variables);
+    QFETCH(QString, err);
+
+    QTemporaryDir folder;
+    const QString alone = folder.filePath("bin/kolikkomat");
+    QVERIFY(QDir().mkpath(folder.filePath("bin")));
+    QVERIFY(QFile::copy(QStringLiteral(KOLIKKOMAT_EXECUTABLE), alone));
+    QTemporaryDir dataHome;
+
+    const Run run
+        = kolikkomat(arguments, variables + QStringList {"XDG_DATA_HOME=" + dataHome.path()}, {}, Output::Pipe, alone);
+    QVERIFY2(QString::fromUtf8(run.err).startsWith(err), run.err.constData());
+    // Says where it looked.
+    QVERIFY2(run.err.contains(folder.path().toUtf8()), run.err.constData());
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.status, 1);
+    QVERIFY(QDir(dataHome.path()).isEmpty());
 }
 
 void TestCommandLine::convertsArguments()

@@ -1,13 +1,19 @@
-// Run from a folder with no help beside it, as a program installed without
-// its data would be.
+// Run from a folder with neither the help nor the update module beside it,
+// as a program installed without them would be.
 #include "programtest.h"
 #include "urlcatcher.h"
 
+#include "indexupdate/updatemodule.h"
 #include "windows/help.h"
+#include "windows/moneyvaluewindow.h"
+#include "windows/tableupdate.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QWindow>
 
 class TestHelpMissing : public QObject
@@ -20,6 +26,7 @@ private slots:
 
     void f1SaysTheHelpIsMissing_data();
     void f1SaysTheHelpIsMissing();
+    void updateSaysTheModuleIsMissing();
 
 private:
     UrlCatcher desktop;
@@ -66,6 +73,26 @@ void TestHelpMissing::f1SaysTheHelpIsMissing()
     QTest::keyClick(box->windowHandle(), Qt::Key_Return);
     QTRY_VERIFY(!target->findChild<QMessageBox *>());
     QVERIFY(program.isLoaded(target) && target->isVisible());
+}
+
+void TestHelpMissing::updateSaysTheModuleIsMissing()
+{
+    QVERIFY2(!QFileInfo::exists(updateModulePath()), qPrintable(updateModulePath()));
+    Program program(finnishLocale());
+    program.startMoneyValue();
+    MoneyValueWindow *window = program.loadedMoneyValue();
+    QVERIFY(window && QTest::qWaitForWindowActive(window));
+    TableUpdate *update = window->tableUpdate;
+
+    click(update->button);
+    QVERIFY(update->status->isVisible());
+    const QString said = update->status->text();
+    QVERIFY2(said.startsWith(QStringLiteral("Päivitysosaa ei voitu ladata, joten taulukkoa ei päivitetty: "))
+            && said.contains(updateModulePath()),
+        qPrintable(said));
+    QCOMPARE(update->button->text(), QStringLiteral("Päivitä taulukko"));
+    QVERIFY(!update->busy->isVisible());
+    QVERIFY(!update->isRunning());
 }
 
 PROGRAM_TEST_MAIN(TestHelpMissing)

@@ -70,11 +70,8 @@ MoneyValueWindow *Program::moneyValue()
         moneyValueWindow = new MoneyValueWindow(chooseIndex(indexFile), locale);
         moneyValueWindow->onClose = [this] { unloadMoneyValue(); };
         moneyValueWindow->tableChoice = [file = indexFile] { return chooseIndex(file); };
-        if (!updateUrl.isEmpty()) {
-            IndexUpdateOptions options;
-            options.tableUrl = updateUrl;
-            moneyValueWindow->tableUpdate->setOptions(options);
-        }
+        if (!updateUrl.isEmpty())
+            moneyValueWindow->tableUpdate->setTableUrl(updateUrl);
     }
     return moneyValueWindow;
 }

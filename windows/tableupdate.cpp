@@ -1,5 +1,6 @@
 #include "windows/tableupdate.h"
 
+#include "indexupdate/updatemodule.h"
 #include "indexupdate/updatetexts.h"
 #include "windows/accessibility.h"
 
@@ -29,7 +30,7 @@ TableUpdate::TableUpdate(QLabel *table, QWidget *parent)
     status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     status->hide();
     announcer = new Announcer(this);
-    setOptions({});
+    setTableUrl(defaultTableUrl());
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -42,11 +43,11 @@ TableUpdate::TableUpdate(QLabel *table, QWidget *parent)
     connect(button, &QPushButton::clicked, this, &TableUpdate::clicked);
 }
 
-void TableUpdate::setOptions(const IndexUpdateOptions &options)
+void TableUpdate::setTableUrl(const QUrl &url)
 {
-    this->options = options;
+    tableUrl = url;
     // Where the network is used is said before the user asks for it.
-    const QString notice = UpdateTexts::networkNotice.in(true).arg(options.tableUrl.host());
+    const QString notice = UpdateTexts::networkNotice.in(true).arg(url.host());
     button->setToolTip(notice);
     button->setAccessibleDescription(notice);
 }
@@ -57,15 +58,20 @@ void TableUpdate::clicked()
         update->cancel();
         return;
     }
-    // Afresh each time, with the options as they are now.
-    delete update;
-    update = new IndexUpdate(options, this);
-    connect(update, &IndexUpdate::finished, this, &TableUpdate::finished);
+    const UpdateModule &module = updateModule();
+    if (!module.makeFetch) {
+        status->setText(module.failure.in(true));
+        status->show();
+        announcer->announce(status->text());
+        return;
+    }
+    // Afresh each time, with the address as it is now.
+    update.reset(module.makeFetch(tableUrl));
     status->setText(UpdateTexts::fetching.in(true));
     status->show();
     showRunning(true);
     announcer->announce(status->text());
-    update->start();
+    update->start([this](const IndexUpdateOutcome &outcome) { finished(outcome); });
 }
 
 void TableUpdate::finished(const IndexUpdateOutcome &outcome)

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "indexupdate/indexupdate.h"
+#include "indexupdate/indexfetch.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class Announcer;
 class QLabel;
@@ -24,8 +25,8 @@ public:
     QProgressBar *busy;
     QLabel *status;
 
-    // Where to fetch from and keep; the next fetch uses them.
-    void setOptions(const IndexUpdateOptions &options);
+    // Where to fetch from; the next fetch uses it.
+    void setTableUrl(const QUrl &url);
     bool isRunning() const { return update && update->isRunning(); }
 
     // The user's table was written: the window reads its table again.
@@ -36,8 +37,8 @@ private:
     void finished(const IndexUpdateOutcome &outcome);
     void showRunning(bool running);
 
-    IndexUpdateOptions options;
+    QUrl tableUrl;
     // Made at a click, so that opening the window touches no network.
-    IndexUpdate *update = nullptr;
+    std::unique_ptr<IndexFetch> update;
     Announcer *announcer;
 };
