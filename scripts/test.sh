@@ -40,19 +40,24 @@ bash scripts/fresh-build-test.sh
 # compared, installed into a throwaway root and started there.
 bash scripts/deb-smoke-test.sh
 
-# Then 30 s of libFuzzer (clang) on the number text and the keypad and convert
-# handlers; any broken property or sanitizer report fails the run.
+# Then 30 s of libFuzzer (clang) for each target: the number text and the
+# keypad and convert handlers, and the money value's readers of amounts and
+# index tables; any broken property or sanitizer report fails the run.
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
     -DKOLIKKOMAT_BUILD_TESTS=OFF -DKOLIKKOMAT_FUZZ=ON
 cmake --build build/fuzz --target fuzz_calculator fuzz_moneyvalue
-mkdir -p build/fuzz/corpus
-if build/fuzz/bench/fuzz_calculator -max_total_time=30 -print_final_stats=1 -dict=bench/fuzz_calculator.dict \
-    -artifact_prefix=build/fuzz/ build/fuzz/corpus bench/fuzz_seeds >build/fuzz/fuzz.log 2>&1; then
-    echo "Fuzzing: no finding in 30 s ($(grep -o 'number_of_executed_units: [0-9]*' build/fuzz/fuzz.log | grep -o '[0-9]*$') inputs)"
-else
-    tail -n 60 build/fuzz/fuzz.log
-    exit 1
-fi
-mkdir -p build/fuzz/corpus-moneyvalue
-build/fuzz/bench/fuzz_moneyvalue -max_total_time=30 -artifact_prefix=build/fuzz/ build/fuzz/corpus-moneyvalue \
-    bench/fuzz_moneyvalue_seeds >build/fuzz/fuzz-moneyvalue.log 2>&1 || { tail -n 60 build/fuzz/fuzz-moneyvalue.log; exit 1; }
+fuzz() {
+    local target=$1 seeds=$2
+    shift 2
+    mkdir -p "build/fuzz/corpus-$target"
+    if "build/fuzz/bench/$target" -max_total_time=30 -print_final_stats=1 -artifact_prefix=build/fuzz/ "$@" \
+        "build/fuzz/corpus-$target" "$seeds" >"build/fuzz/$target.log" 2>&1; then
+        echo "Fuzzing $target: no finding in 30 s ($(grep -o 'number_of_executed_units: [0-9]*' \
+            "build/fuzz/$target.log" | grep -o '[0-9]*$') inputs)"
+    else
+        tail -n 60 "build/fuzz/$target.log"
+        exit 1
+    fi
+}
+fuzz fuzz_calculator bench/fuzz_seeds -dict=bench/fuzz_calculator.dict
+fuzz fuzz_moneyvalue bench/fuzz_moneyvalue_seeds
