@@ -7,6 +7,7 @@
 // the display text (UTF-8), its first 8 bytes a double, and its bytes a
 // sequence of handler presses.
 
+#include "bench/fuzzproperty.h"
 #include "calculator/amountstream.h"
 #include "calculator/form1controls.h"
 #include "calculator/form1logic.h"
@@ -23,14 +24,6 @@
 #include <cstring>
 
 namespace {
-
-void require(bool condition, const char *what, const QString &detail = QString())
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "property broken: %s [%s]\n", what, detail.toUtf8().constData());
-    std::abort();
-}
 
 // Decimal-comma locales: the user's own is used when it writes a comma.
 const QLocale &localeFor(uint8_t pick)

@@ -5,6 +5,7 @@
 // Input: byte 0 picks a table (even) or an amount (odd) and, for an amount,
 // the locale and the direction; the rest is the text.
 
+#include "bench/fuzzproperty.h"
 #include "moneyvalue/moneyvalue.h"
 
 #include <cstdint>
@@ -12,14 +13,6 @@
 #include <cstdlib>
 
 namespace {
-
-void require(bool condition, const char *what, const QString &detail = QString())
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "property broken: %s [%s]\n", what, detail.toUtf8().constData());
-    std::abort();
-}
 
 // The value as a decimal that reads back exactly: a table's values are
 // decimals, so their denominators divide a power of ten.
