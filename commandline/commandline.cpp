@@ -176,7 +176,9 @@ QString whyNotConverted(std::string_view amount, AmountStream::Fault fault, bool
     case AmountStream::Fault::AmountOutOfRange:
         return texts(message::amountOutOfRange).arg(shownAmount);
     case AmountStream::Fault::ResultOutOfRange:
-        return texts(inCents ? message::centsOutOfRange : message::resultOutOfRange).arg(shownAmount);
+        if (inCents)
+            return texts(message::centsOutOfRange).arg(shownAmount).arg(mostWholeDigits);
+        return texts(message::resultOutOfRange).arg(shownAmount);
     case AmountStream::Fault::TooLong:
         return texts(message::amountTooLong).arg(shownAmount).arg(longestExactAmount);
     case AmountStream::Fault::None:

@@ -1,6 +1,9 @@
 #include "commandline/commandlinetexts.h"
 
+#include "calculator/amountstream.h"
 #include "commandline/options.h"
+#include "moneyvalue/moneyvalue.h"
+#include "moneyvalue/priceindex.h"
 
 namespace {
 constexpr Bilingual whatItDoes {"Muuntaa markat euroiksi ja eurot markoiksi: 1 euro = 5,94573 markkaa, ja\n"
@@ -25,17 +28,17 @@ constexpr Bilingual conversions {"Muunnettaessa kukin SUMMA tai, jos summia ei o
     "an empty line. Put -- before negative amounts.\n"
     "Qt's own options, such as -platform, are accepted too.\n"};
 
-constexpr Bilingual limits {"Summassa ja vakiosyötteen rivillä saa olla enintään 65 536 tavua; rahanarvon\n"
-                            "ja pyöristetyn muunnoksen summassa enintään 1000 merkkiä, ja niiden tuloksen\n"
-                            "on oltava alle 10^30.\n",
-    "An amount, and a line of standard input, may have at most 65,536 bytes; an\n"
-    "amount for a money value or a rounded conversion at most 1000 characters,\n"
-    "and their results must be below 10^30.\n"};
+constexpr Bilingual limits {"Summassa ja vakiosyötteen rivillä saa olla enintään %1 tavua; rahanarvon\n"
+                            "ja pyöristetyn muunnoksen summassa enintään %2 merkkiä, ja niiden tuloksen\n"
+                            "on oltava alle 10^%3.\n",
+    "An amount, and a line of standard input, may have at most %1 bytes; an\n"
+    "amount for a money value or a rounded conversion at most %2 characters,\n"
+    "and their results must be below 10^%3.\n"};
 
 constexpr Bilingual tables {"Ilman valitsinta --indeksi käytetään tiedostoa\n"
                             "$XDG_DATA_HOME/kolikkomat/elinkustannusindeksi.csv (tavallisesti\n"
                             "~/.local/share/...), jos se on olemassa: rivit vuosi;pisteluku ja #-kommentit,\n"
-                            "enintään 1 MiB, pisteluvussa enintään 9 merkitsevää numeroa. Taulukko lisää\n"
+                            "enintään %1 MiB, pisteluvussa enintään %2 merkitsevää numeroa. Taulukko lisää\n"
                             "vuotensa ohjelman omaan taulukkoon, ja sen pisteluvut korvaavat samojen\n"
                             "vuosien pisteluvut. Jos tiedostoa ei voi käyttää, siitä kerrotaan ja\n"
                             "käytetään ohjelman omaa taulukkoa. Valitsimella --indeksi annettu taulukko,\n"
@@ -43,7 +46,7 @@ constexpr Bilingual tables {"Ilman valitsinta --indeksi käytetään tiedostoa\n
                             "tiedoston poistaa.\n",
     "Without --indeksi, the file $XDG_DATA_HOME/kolikkomat/elinkustannusindeksi.csv\n"
     "(usually ~/.local/share/...) is used when it exists: vuosi;pisteluku\n"
-    "(year;points) lines and # comments, at most 1 MiB, values with at most 9\n"
+    "(year;points) lines and # comments, at most %1 MiB, values with at most %2\n"
     "significant digits. A table adds its years to the program's own, and its\n"
     "values replace those of the same years. If the file cannot be used, this is\n"
     "reported and the program's own table is used. A table given with --indeksi\n"
@@ -87,7 +90,11 @@ QString optionLines(const OptionDeclaration &option, bool finnish)
         line.clear();
     }
     line = line.leftJustified(helpColumn);
-    const QStringList words = option.help.in(finnish).split(QLatin1Char(' '));
+    QString help = option.help.in(finnish);
+    // The money of the start year changed twice; the years come from the rule.
+    if (option.id == OptionDeclaration::FromYear)
+        help = help.arg(lastOldMarkYear).arg(lastOldMarkYear + 1).arg(lastMarkYear).arg(lastMarkYear + 1);
+    const QStringList words = help.split(QLatin1Char(' '));
     for (qsizetype i = 0; i < words.size(); ++i) {
         if (i > 0 && line.size() + 1 + words[i].size() > lineWidth) {
             text += line + QLatin1Char('\n');
@@ -106,8 +113,13 @@ QString CommandLineTexts::help() const
     QString text = (*this)(message::usage) + (*this)(whatItDoes) + QLatin1Char('\n');
     for (const OptionDeclaration &option : ourOptions)
         text += optionLines(option, finnish);
-    return text + QLatin1Char('\n') + (*this)(conversions) + (*this)(limits) + QLatin1Char('\n') + (*this)(tables)
-        + (*this)(updating) + QLatin1Char('\n') + (*this)(exitStatus) + QLatin1Char('\n');
+    // Grouped as each language writes its numbers in running text.
+    const QString longestLine = QString::number(AmountStream::longestAmount).insert(2, finnish ? u' ' : u',');
+    static_assert(AmountStream::longestAmount >= 10000 && AmountStream::longestAmount < 100000);
+    return text + QLatin1Char('\n') + (*this)(conversions)
+        + (*this)(limits).arg(longestLine).arg(longestExactAmount).arg(mostWholeDigits) + QLatin1Char('\n')
+        + (*this)(tables).arg(largestIndexFile >> 20).arg(mostIndexDigits) + (*this)(updating) + QLatin1Char('\n')
+        + (*this)(exitStatus) + QLatin1Char('\n');
 }
 
 CommandLineTexts commandLineTexts(const QLocale &language)

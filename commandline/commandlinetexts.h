@@ -47,8 +47,8 @@ inline constexpr Bilingual amountOutOfRange {
 inline constexpr Bilingual resultOutOfRange {
     "summan \"%1\" tulos on lukualueen ulkopuolella", "the result for the amount \"%1\" is out of range"};
 // For a result in cents or pennies, which is computed exactly.
-inline constexpr Bilingual centsOutOfRange {"summan \"%1\" tulos on lukualueen ulkopuolella: sen on oltava alle 10^30",
-    "the result for the amount \"%1\" is out of range: it must be below 10^30"};
+inline constexpr Bilingual centsOutOfRange {"summan \"%1\" tulos on lukualueen ulkopuolella: sen on oltava alle 10^%2",
+    "the result for the amount \"%1\" is out of range: it must be below 10^%2"};
 // For an amount read exactly, for cents or pennies.
 inline constexpr Bilingual amountTooLong {
     "summa \"%1\" on yli %2 merkkiä pitkä", "the amount \"%1\" is longer than %2 characters"};

@@ -8,10 +8,8 @@ constexpr std::array<OptionDeclaration, OptionDeclaration::Version + 1> ourOptio
     {OptionDeclaration::ToEuros, {"euroiksi", "to-euros"}, {}, {"muunna markat euroiksi", "convert marks to euros"}},
     {OptionDeclaration::ToMarks, {"markoiksi", "to-marks"}, {}, {"muunna eurot markoiksi", "convert euros to marks"}},
     {OptionDeclaration::FromYear, {"vuodesta", "from-year"}, {"VUOSI", "YEAR"},
-        {"summien rahanarvo; summat ovat VUODEN rahaa: vanhoja markkoja 1962 asti, markkoja 1963–2001, euroja 2002 "
-         "alkaen",
-            "tell the amounts' money value; they are money of YEAR: old marks up to 1962, marks 1963-2001, euros from "
-            "2002"}},
+        {"summien rahanarvo; summat ovat VUODEN rahaa: vanhoja markkoja %1 asti, markkoja %2–%3, euroja %4 alkaen",
+            "tell the amounts' money value; they are money of YEAR: old marks up to %1, marks %2-%3, euros from %4"}},
     {OptionDeclaration::ToYear, {"vuoteen", "to-year"}, {"VUOSI", "YEAR"},
         {"minkä vuoden rahaksi (oletus: viimeisin)", "in the money of which year (default: the latest)"}},
     {OptionDeclaration::IndexFile, {"indeksi", "index-file"}, {"TIEDOSTO", "FILE"},

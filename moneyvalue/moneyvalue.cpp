@@ -9,8 +9,6 @@ namespace {
 const mpq_class marksPerEuro(594573, 100000);
 // 100 old marks became 1 mark.
 constexpr unsigned oldMarksPerMark = 100;
-// Results are written with at most 30 digits before the separator.
-constexpr unsigned longestWhole = 30;
 
 mpq_class eurosPerUnit(int year)
 {
@@ -71,9 +69,9 @@ std::optional<Rounded> roundedProduct(const Decimal &amount, const mpq_class &fa
     mpz_tdiv_q(numerator.get_mpz_t(), numerator.get_mpz_t(), denominator.get_mpz_t());
     // GMP's count of digits may be one too many; only then is the exact bound needed.
     const unsigned digits = unsigned(mpz_sizeinbase(numerator.get_mpz_t(), 10));
-    if (digits > longestWhole + unsigned(decimals)) {
+    if (digits > mostWholeDigits + unsigned(decimals)) {
         mpz_class bound = 1;
-        multiplyByPowerOfTen(bound, longestWhole + unsigned(decimals));
+        multiplyByPowerOfTen(bound, mostWholeDigits + unsigned(decimals));
         if (numerator >= bound)
             return std::nullopt;
     }

@@ -26,6 +26,8 @@ Currency currencyOfYear(int year);
 // "vanhaa mk", "mk" or "€".
 QString unitText(Currency currency);
 
+// A rounded result is below 10^mostWholeDigits units.
+constexpr unsigned mostWholeDigits = 30;
 // An amount is at most this many characters, blanks included.
 constexpr qsizetype longestExactAmount = 1000;
 // An amount with the locale's decimal separator (readDecimal); nothing when
