@@ -22,9 +22,10 @@ IndexUpdate::IndexUpdate(IndexUpdateOptions options, QObject *parent)
     stallTimer.setSingleShot(true);
     connect(&stallTimer, &QTimer::timeout, this, [this] {
         const QString seconds = QString::number(std::chrono::duration<double>(this->options.stallTimeout).count());
+        const QString server = this->options.tableUrl.host();
         stop(IndexUpdateOutcome::Refused,
-            UpdateMessage(
-                UpdateTexts::stalled, {QString(seconds).replace(QLatin1Char('.'), QLatin1Char(','))}, {seconds}));
+            UpdateMessage(UpdateTexts::stalled, {server, QString(seconds).replace(QLatin1Char('.'), QLatin1Char(','))},
+                {server, seconds}));
     });
 }
 
@@ -110,6 +111,7 @@ void IndexUpdate::replyFinished()
     reply->disconnect(this);
     reply = nullptr;
     body += done->read(options.maxBodyBytes + 1 - body.size());
+    const QString server = options.tableUrl.host();
     const auto refuse = [this](const UpdateMessage &message) {
         finish({IndexUpdateOutcome::Refused, message, options.targetPath, {}});
     };
@@ -118,11 +120,11 @@ void IndexUpdate::replyFinished()
 
     // The redirect's own status would hide why it was not followed.
     if (done->error() == QNetworkReply::InsecureRedirectError || done->error() == QNetworkReply::TooManyRedirectsError)
-        return refuse(UpdateMessage(UpdateTexts::connectionFailed, {done->errorString()}));
+        return refuse(UpdateMessage(UpdateTexts::connectionFailed, {server, done->errorString()}));
     const QVariant status = done->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() != 200)
         return refuse(UpdateMessage(UpdateTexts::httpStatus,
-            {status.toString(), done->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()}));
+            {server, status.toString(), done->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()}));
     const QVariant length = done->header(QNetworkRequest::ContentLengthHeader);
     // Only with Qt's own error: a compressed body comes out longer than its
     // length.
@@ -134,12 +136,12 @@ void IndexUpdate::replyFinished()
         QStringList reasons = tlsErrors;
         reasons.prepend(done->errorString());
         reasons.removeDuplicates();
-        return refuse(UpdateMessage(UpdateTexts::tlsRefused, {reasons.join(QLatin1String("; "))}));
+        return refuse(UpdateMessage(UpdateTexts::tlsRefused, {server, reasons.join(QLatin1String("; "))}));
     }
     if (done->error() != QNetworkReply::NoError)
-        return refuse(UpdateMessage(UpdateTexts::connectionFailed, {done->errorString()}));
+        return refuse(UpdateMessage(UpdateTexts::connectionFailed, {server, done->errorString()}));
     if (!status.isValid())
-        return refuse(UpdateMessage(UpdateTexts::connectionFailed, {QStringLiteral("no HTTP answer")}));
+        return refuse(UpdateMessage(UpdateTexts::connectionFailed, {server, QStringLiteral("no HTTP answer")}));
 
     UpdateMessage why;
     if (stage == Stage::Description) {

@@ -36,16 +36,17 @@ inline constexpr Bilingual savedTo {"Tallennettu tiedostoon %1.", "Saved to %1."
 // Refused on the way.
 inline constexpr Bilingual cancelled {
     "Päivitys keskeytettiin; taulukko ei muuttunut.", "The update was cancelled; the table did not change."};
+// %1 the server asked, Statistics Finland's or the one the user named.
 inline constexpr Bilingual connectionFailed {
-    "Yhteys Tilastokeskukseen epäonnistui: %1", "The connection to Statistics Finland failed: %1"};
-inline constexpr Bilingual tlsRefused {"Tilastokeskuksen palvelimen salattu yhteys hylättiin: %1",
-    "The secure connection to Statistics Finland's server was refused: %1"};
+    "Yhteys palvelimeen %1 epäonnistui: %2", "The connection to the server %1 failed: %2"};
+inline constexpr Bilingual tlsRefused {"Palvelimen %1 salattu yhteys hylättiin: %2",
+    "The secure connection to the server %1 was refused: %2"};
 inline constexpr Bilingual httpStatus {
-    "Tilastokeskuksen palvelin vastasi tilakoodilla %1 %2.", "Statistics Finland's server answered with status %1 %2."};
+    "Palvelin %1 vastasi tilakoodilla %2 %3.", "The server %1 answered with status %2 %3."};
 inline constexpr Bilingual tooLarge {"Vastaus on yli %1 tavua, mikä on liikaa vuositaulukoksi; se hylättiin.",
     "The answer is over %1 bytes, too much for a yearly table; it was refused."};
-inline constexpr Bilingual stalled {"Tilastokeskuksen palvelimelta ei tullut mitään %1 sekuntiin.",
-    "Nothing came from Statistics Finland's server for %1 seconds."};
+inline constexpr Bilingual stalled {"Palvelimelta %1 ei tullut mitään %2 sekuntiin.",
+    "Nothing came from the server %1 for %2 seconds."};
 inline constexpr Bilingual cutShort {
     "Vastaus katkesi: tuli %1 tavua %2:sta.", "The answer was cut short: %1 of %2 bytes came."};
 

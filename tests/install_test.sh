@@ -93,7 +93,7 @@ module_dir=$(realpath -m --relative-to="$usr" "$usr/bin/$module_from_binary")
 update=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C XDG_DATA_HOME="$root/data" \
     "$usr/bin/kolikkomat" --update-index --url http://127.0.0.1:1/ 2>&1) && fail "an update from nowhere succeeded"
 case $update in
-"kolikkomat: The connection to Statistics Finland failed: "*) ;;
+"kolikkomat: The connection to the server 127.0.0.1 failed: "*) ;;
 *) fail "kolikkomat --update-index did not reach the connection: $update" ;;
 esac
 

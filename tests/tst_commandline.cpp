@@ -786,7 +786,7 @@ void TestCommandLine::refusedUpdateLeavesTable_data()
     const Rows rows = publishedRows();
     const QByteArray meta = ok(description(rows));
     QTest::newRow("404") << QList<QByteArray> {http(404, "Not Found", "{}")}
-                         << "Statistics Finland's server answered with status 404 Not Found.";
+                         << "The server 127.0.0.1 answered with status 404 Not Found.";
     QTest::newRow("not JSON") << QList<QByteArray> {meta, ok("<html>Huoltokatko</html>")}
                               << "The answer is not JSON (illegal value, at offset 1).";
     QTest::newRow("a built-in year differs")

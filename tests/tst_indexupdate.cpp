@@ -276,7 +276,7 @@ void TestIndexUpdate::refusals_data()
                                       << patient << "yli 1048576 tavua"
                                       << "over 1048576 bytes";
     QTest::newRow("server never answers") << QList<QByteArray> {} << 300 << "mitään 0,3 sekuntiin"
-                                          << "Nothing came from Statistics Finland's server for 0.3 seconds";
+                                          << "Nothing came from the server 127.0.0.1 for 0.3 seconds";
     QTest::newRow("data never comes") << QList<QByteArray> {meta} << 300 << "0,3 sekuntiin"
                                       << "for 0.3 seconds";
 }
@@ -362,7 +362,7 @@ void TestIndexUpdate::untrustedCertificate()
     const IndexUpdateOutcome outcome = runToEnd(update);
     QCOMPARE(outcome.kind, IndexUpdateOutcome::Refused);
     QVERIFY2(
-        outcome.message.in(true).startsWith(QStringLiteral("Tilastokeskuksen palvelimen salattu yhteys hylättiin: ")),
+        outcome.message.in(true).startsWith(QStringLiteral("Palvelimen 127.0.0.1 salattu yhteys hylättiin: ")),
         qPrintable(outcome.message.in(true)));
     QVERIFY2(outcome.message.in(false).contains(QLatin1String("self-signed")), qPrintable(outcome.message.in(false)));
     QCOMPARE(readAll(path), oldTable);
@@ -407,7 +407,7 @@ void TestIndexUpdate::trustedCertificate()
     QCOMPARE(secure.requests.size(), redirectToPlain ? 1 : 2);
     QVERIFY(plain.requests.isEmpty());
     if (redirectToPlain) {
-        QVERIFY2(outcome.message.in(false).startsWith(QStringLiteral("The connection to Statistics Finland failed: ")),
+        QVERIFY2(outcome.message.in(false).startsWith(QStringLiteral("The connection to the server 127.0.0.1 failed: ")),
             qPrintable(outcome.message.in(false)));
         QCOMPARE(readAll(path), oldTable);
     }
