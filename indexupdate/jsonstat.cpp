@@ -17,11 +17,6 @@ namespace {
 constexpr int maxExponent = 30;
 const QLatin1String pointFigure("pisteluku");
 
-QString number(qint64 value)
-{
-    return QString::number(value);
-}
-
 bool allDigits(const QByteArray &text)
 {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -187,11 +182,11 @@ std::optional<QJsonObject> parseObject(const QByteArray &json, UpdateMessage *wh
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError) {
-        *why = UpdateMessage(UpdateTexts::notJson, {error.errorString(), number(error.offset)});
+        *why = UpdateMessage(UpdateTexts::notJson, {error.errorString(), QString::number(error.offset)});
         return std::nullopt;
     }
     if (!document.isObject()) {
-        *why = UpdateMessage(UpdateTexts::notJson, {QStringLiteral("not an object"), number(0)});
+        *why = UpdateMessage(UpdateTexts::notJson, {QStringLiteral("not an object"), QString::number(0)});
         return std::nullopt;
     }
     return document.object();
@@ -359,7 +354,8 @@ std::optional<FetchedSeries> readJsonStat(const QByteArray &json, UpdateMessage 
     if (!values.isArray() || !tokens || tokens->size() != values.toArray().size())
         return notJsonStat("\"value\" is not an array of numbers");
     if (tokens->size() != count)
-        return refuse(UpdateMessage(UpdateTexts::valueCount, {number(tokens->size()), number(count)}));
+        return refuse(
+            UpdateMessage(UpdateTexts::valueCount, {QString::number(tokens->size()), QString::number(count)}));
 
     FetchedSeries series;
     for (qsizetype t = 0; t < time.codes.size(); ++t) {
@@ -386,7 +382,8 @@ std::optional<FetchedSeries> readJsonStat(const QByteArray &json, UpdateMessage 
         case DecimalCheck::NotPositive:
             return refuse(UpdateMessage(UpdateTexts::notPositive, arguments));
         case DecimalCheck::TooManyDigits:
-            return refuse(UpdateMessage(UpdateTexts::tooManyDigits, arguments + QStringList {number(mostIndexDigits)}));
+            return refuse(
+                UpdateMessage(UpdateTexts::tooManyDigits, arguments + QStringList {QString::number(mostIndexDigits)}));
         case DecimalCheck::Fine:
             break;
         }

@@ -1,18 +1,11 @@
 #include "indexupdate/seriescheck.h"
 
 #include "indexupdate/updatetexts.h"
+#include "moneyvalue/decimal.h"
+#include "moneyvalue/moneyvalue.h"
 #include "moneyvalue/priceindex.h"
 
 #include <cmath>
-
-namespace {
-
-QString number(qint64 value)
-{
-    return QString::number(value);
-}
-
-} // namespace
 
 QString pointsText(const QByteArray &plain, bool finnish)
 {
@@ -34,12 +27,12 @@ QString yearRange(int first, int last)
     return QStringLiteral("%1–%2").arg(first).arg(last);
 }
 
+// Whole points, halves away from zero, by the rule every exact answer is rounded by.
 qint64 roundedPoints(const QByteArray &decimal)
 {
-    const qsizetype point = decimal.indexOf('.');
-    const qint64 whole = decimal.left(point < 0 ? decimal.size() : point).toLongLong();
-    const bool half = point >= 0 && point + 1 < decimal.size() && decimal[point + 1] >= '5';
-    return whole + (half ? 1 : 0);
+    const std::optional<Decimal> value = readDecimal(QString::fromLatin1(decimal), u".");
+    const std::optional<Rounded> whole = value ? roundedProduct(*value, 1, 0) : std::nullopt;
+    return whole && whole->units.fits_slong_p() ? whole->units.get_si() : -1;
 }
 
 std::optional<UpdateMessage> checkSeries(const FetchedSeries &series, const PriceIndex &builtIn)
@@ -50,15 +43,15 @@ std::optional<UpdateMessage> checkSeries(const FetchedSeries &series, const Pric
         = series.values.isEmpty() ? builtIn.lastYear() : std::max(series.values.lastKey(), builtIn.lastYear());
     for (int year = first; year <= last; ++year)
         if (year != missingYear && !series.values.contains(year))
-            return UpdateMessage(UpdateTexts::yearMissing, {number(year), number(firstRequired)});
+            return UpdateMessage(UpdateTexts::yearMissing, {QString::number(year), QString::number(firstRequired)});
     for (const int year : builtIn.years()) {
         const QByteArray &value = series.values[year];
         // The built-in values are whole points, exact in a double.
         const qint64 own = std::llround(builtIn.points(year));
         if (roundedPoints(value) != own)
             return UpdateMessage(UpdateTexts::differentSeries,
-                {number(year), pointsText(value, true), pointsText(QByteArray::number(own), true)},
-                {number(year), pointsText(value, false), pointsText(QByteArray::number(own), false)});
+                {QString::number(year), pointsText(value, true), pointsText(QByteArray::number(own), true)},
+                {QString::number(year), pointsText(value, false), pointsText(QByteArray::number(own), false)});
     }
     return std::nullopt;
 }
