@@ -194,3 +194,39 @@ QString shownInMessage(std::string_view text, int shownCharacters)
     }
     return shown;
 }
+
+QString argumentText(std::string_view bytes)
+{
+    QString text;
+    text.reserve(qsizetype(bytes.size()));
+    while (!bytes.empty()) {
+        const auto [codePoint, length] = firstCodePoint(bytes);
+        if (length == 0)
+            text += QChar(0xdc00 + static_cast<unsigned char>(bytes[0]));
+        else
+            text += QString::fromUcs4(&codePoint, 1);
+        bytes.remove_prefix(std::max<size_t>(length, 1));
+    }
+    return text;
+}
+
+std::string argumentBytes(QStringView text)
+{
+    std::string bytes;
+    qsizetype start = 0;
+    const auto appendText = [&](qsizetype end) {
+        const QByteArray utf8 = text.mid(start, end - start).toUtf8();
+        bytes.append(utf8.constData(), size_t(utf8.size()));
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        // Not the second half of a pair, which a character beyond U+FFFF is.
+        if (c >= 0xdc80 && c <= 0xdcff && (i == 0 || !text[i - 1].isHighSurrogate())) {
+            appendText(i);
+            bytes += char(c - 0xdc00);
+            start = i + 1;
+        }
+    }
+    appendText(text.size());
+    return bytes;
+}

@@ -185,6 +185,9 @@ private slots:
     void messagesShowAmountsSafely();
     void complaints_data();
     void complaints();
+    void bytesNotUtf8ShownAlike_data();
+    void bytesNotUtf8ShownAlike();
+    void helpEscapesTablePath();
     void moneyValueAndRounding_data();
     void moneyValueAndRounding();
     void helpsTableUpdateWorksAsWritten();
@@ -551,6 +554,57 @@ void TestCommandLine::complaints()
     QCOMPARE(QString::fromUtf8(run.err), err);
     QCOMPARE(run.out, out);
     QCOMPARE(run.status, 1);
+}
+
+void TestCommandLine::bytesNotUtf8ShownAlike_data()
+{
+    QTest::addColumn<QByteArray>("argument");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("amount") << QByteArray("1\xff\xc3") << "cannot read the amount \"1\\xff\\xc3\"";
+    QTest::newRow("option") << QByteArray("--\xff") << "unknown option --\\xff";
+}
+
+// As an argument and as a line of standard input, the same bytes are shown
+// the same way.
+void TestCommandLine::bytesNotUtf8ShownAlike()
+{
+    QFETCH(QByteArray, argument);
+    QFETCH(QString, err);
+
+    // QProcess passes arguments as text; the shell's printf passes the bytes
+    // as they are, each written in octal.
+    QString octal;
+    for (const char byte : argument)
+        octal += QString::asprintf("\\0%03o", unsigned(static_cast<unsigned char>(byte)));
+    QProcess shell;
+    shell.setProcessEnvironment(terminal({}));
+    shell.start(QStringLiteral("/bin/sh"),
+        {"-c", "exec \"$0\" --euroiksi \"$(printf '%b' \"$1\")\"", QStringLiteral(KOLIKKOMAT_EXECUTABLE), octal});
+    QVERIFY(shell.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(shell.readAllStandardError()).section('\n', 0, 0), "kolikkomat: " + err);
+
+    if (argument.startsWith('-'))
+        return;
+    const Run run = kolikkomat({"--euroiksi"}, {}, argument + '\n');
+    QCOMPARE(QString::fromUtf8(run.err), "kolikkomat: line 1: " + err + "\n");
+}
+
+// The table in use is named with its path escaped, as the refused one is.
+void TestCommandLine::helpEscapesTablePath()
+{
+    QTemporaryDir folder;
+    const QString dataHome = folder.filePath("a\x1b[2Jb");
+    QVERIFY(QDir().mkpath(dataHome + "/kolikkomat"));
+    QFile table(dataHome + "/kolikkomat/elinkustannusindeksi.csv");
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    table.write("vuosi;pisteluku\n2026;290000\n");
+    table.close();
+
+    const Run run = kolikkomat({"--help"}, {"XDG_DATA_HOME=" + dataHome});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(!run.out.contains('\x1b'), run.out.constData());
+    QVERIFY2(run.out.contains("a\\x1b[2Jb/kolikkomat/elinkustannusindeksi.csv"), run.out.constData());
 }
 
 void TestCommandLine::moneyValueAndRounding_data()
