@@ -18,6 +18,13 @@ inline constexpr Bilingual optionHelp {
     "fetch the newest cost-of-living index from Statistics Finland and save it as the user's table"};
 // Said before anything is fetched, as the network is used only on request.
 inline constexpr Bilingual networkNotice {"Päivitys ottaa yhteyden osoitteeseen %1.", "The update connects to %1."};
+// Why the window's button is disabled when the window reads a table given
+// with --indeksi: the update writes the user's table, which it does not read.
+inline constexpr Bilingual givenTable {
+    "Ikkuna käyttää valitsimella --indeksi annettua taulukkoa %1, jota päivitys ei muuta; päivitys tallentaa "
+    "käyttäjän taulukon.",
+    "The window uses the table given with --indeksi, %1, which the update does not change; the update saves the "
+    "user's table."};
 // The update's own part of the program is missing or from another build.
 inline constexpr Bilingual moduleMissing {"Päivitysosaa ei voitu ladata, joten taulukkoa ei päivitetty: %1",
     "The update module could not be loaded, so the table was not updated: %1"};

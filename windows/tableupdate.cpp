@@ -4,6 +4,7 @@
 #include "indexupdate/updatetexts.h"
 #include "windows/accessibility.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -50,6 +51,14 @@ void TableUpdate::setTableUrl(const QUrl &url)
     const QString notice = UpdateTexts::networkNotice.in(true).arg(url.host());
     button->setToolTip(notice);
     button->setAccessibleDescription(notice);
+}
+
+void TableUpdate::setGivenTable(const QString &path)
+{
+    const QString why = UpdateTexts::givenTable.in(true).arg(QDir::toNativeSeparators(path));
+    button->setEnabled(false);
+    button->setToolTip(why);
+    button->setAccessibleDescription(why);
 }
 
 void TableUpdate::clicked()
