@@ -190,13 +190,8 @@ int updateIndex(const CommandLine &command, const CommandLineTexts &texts, int a
 {
     // Qt finds the executable, and the module beside it, only once it runs.
     QCoreApplication application(argc, argv);
-    const UpdateModule &module = updateModule();
-    if (!module.runFetch) {
-        complain(module.failure.in(texts.finnish));
-        return 1;
-    }
-    IndexUpdateOutcome outcome;
-    module.runFetch(command.updateUrl.isEmpty() ? defaultTableUrl() : command.updateUrl, outcome);
+    const IndexUpdateOutcome outcome
+        = runIndexFetch(command.updateUrl.isEmpty() ? defaultTableUrl() : command.updateUrl);
     const QString said = outcome.message.in(texts.finnish);
     if (outcome.kind == IndexUpdateOutcome::Updated || outcome.kind == IndexUpdateOutcome::AlreadyCurrent)
         return printOut(said + QLatin1Char('\n'), texts);

@@ -1,6 +1,6 @@
 #include "programtest.h"
-#include "screenreader.h"
 #include "recordedstatfin.h"
+#include "screenreader.h"
 
 #include "indexupdate/updatetexts.h"
 #include "moneyvalue/moneyvaluetexts.h"
@@ -140,7 +140,7 @@ void TestTableUpdate::newYearCanBeChosenWithoutRestart()
     click(update->button);
     QTRY_COMPARE(update->button->text(), QStringLiteral("Päivitä taulukko"));
     QVERIFY2(update->status->text().startsWith(
-                 QStringLiteral("Taulukko päivitetty: vuodet 1860–2026, uusi vuosi 2026 (pisteluku 289\u00A0765,4).")),
+                 QStringLiteral("Taulukko päivitetty: vuodet 1860–2026. Uusi vuosi 2026, pisteluku 289\u00A0765,4.")),
         qPrintable(update->status->text()));
     QCOMPARE(reader.announcements(), QStringList({UpdateTexts::fetching.in(true), update->status->text()}));
     QVERIFY(!update->busy->isVisible());

@@ -68,14 +68,14 @@ void TableUpdate::clicked()
         return;
     }
     const UpdateModule &module = updateModule();
-    if (!module.makeFetch) {
+    if (!module.maker) {
         status->setText(module.failure.in(true));
         status->show();
         announcer->announce(status->text());
         return;
     }
     // Afresh each time, with the address as it is now.
-    update.reset(module.makeFetch(tableUrl));
+    update.reset(module.maker->makeFetch(tableUrl));
     status->setText(UpdateTexts::fetching.in(true));
     status->show();
     showRunning(true);
