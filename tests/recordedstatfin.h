@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSslConfiguration>
+#include <QSslKey>
 #include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -171,6 +172,19 @@ inline QByteArray tableList(const QStringList &ids)
     list.append(QJsonObject {
         {"id", "11xx.px"}, {"type", "t"}, {"text", "Kuluttajahintaindeksi"}, {"updated", "2026-06-08T08:00:00"}});
     return QJsonDocument(list).toJson();
+}
+
+// A server's side of TLS: its certificate and EC key, from PEM files.
+inline QSslConfiguration serverTls(const QString &certificatePath, const QString &keyPath)
+{
+    QFile certificate(certificatePath);
+    QFile key(keyPath);
+    if (!certificate.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
+        qFatal("Cannot read the certificate %s or its key", qPrintable(certificatePath));
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(QSslCertificate(&certificate));
+    configuration.setPrivateKey(QSslKey(&key, QSsl::Ec));
+    return configuration;
 }
 
 inline QByteArray http(int status, const QByteArray &reason, const QByteArray &body)

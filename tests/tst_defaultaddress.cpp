@@ -17,30 +17,18 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QSslKey>
 #include <QTemporaryDir>
 
 namespace {
 
-// Statistics Finland's address, as the test's certificate names it.
-QSslConfiguration serverTls()
-{
-    QFile certificate(qEnvironmentVariable("KOLIKKOMAT_TEST_CERTIFICATE"));
-    QFile key(qEnvironmentVariable("KOLIKKOMAT_TEST_KEY"));
-    if (!certificate.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
-        qFatal("Cannot read the run's certificate: run this test through default_address_test.sh");
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setLocalCertificate(QSslCertificate(&certificate));
-    configuration.setPrivateKey(QSslKey(&key, QSsl::Ec));
-    return configuration;
-}
-
-// Today's service: the description, then the data, both at the bare id.
+// Today's service: the description, then the data, both at the bare id,
+// with the run's certificate for pxdata.stat.fi.
 std::unique_ptr<RecordedServer> statisticsFinland()
 {
     const Rows rows = publishedRows();
-    return std::make_unique<RecordedServer>(
-        QList<QByteArray> {ok(description(rows)), ok(dataset(rows))}, serverTls(), 443);
+    return std::make_unique<RecordedServer>(QList<QByteArray> {ok(description(rows)), ok(dataset(rows))},
+        serverTls(qEnvironmentVariable("KOLIKKOMAT_TEST_CERTIFICATE"), qEnvironmentVariable("KOLIKKOMAT_TEST_KEY")),
+        443);
 }
 
 const QStringList tableRequests {QStringLiteral("GET /PxWeb/api/v1/fi/StatFin/khi/11xy.px HTTP/1.1"),

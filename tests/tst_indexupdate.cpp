@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QScopeGuard>
-#include <QSslKey>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,14 +16,8 @@ using namespace std::chrono_literals;
 // A self-signed certificate for 127.0.0.1, which nothing trusts unless told.
 QSslConfiguration serverTls()
 {
-    QFile certificate(QStringLiteral(KOLIKKOMAT_TEST_DATA "/selfsigned-cert.pem"));
-    QFile key(QStringLiteral(KOLIKKOMAT_TEST_DATA "/selfsigned-key.pem"));
-    if (!certificate.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
-        qFatal("Cannot read the test's certificate");
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setLocalCertificate(QSslCertificate(&certificate));
-    configuration.setPrivateKey(QSslKey(&key, QSsl::Ec));
-    return configuration;
+    return serverTls(QStringLiteral(KOLIKKOMAT_TEST_DATA "/selfsigned-cert.pem"),
+        QStringLiteral(KOLIKKOMAT_TEST_DATA "/selfsigned-key.pem"));
 }
 
 const QByteArray oldTable = "# Edellinen taulukko\nvuosi;pisteluku\n1860;78\n1861;86\n";
