@@ -80,13 +80,14 @@ QList<UpdateMessage> changes(const PriceIndex &current, const PriceIndex &update
         else if (years.size() > 1)
             said.append(UpdateMessage(many, {QString::number(years.size()), yearsText(years)}));
     };
+    // One new year, the usual update, is said with its value.
     if (added.size() == 1) {
         const QString year = QString::number(added.first());
         const QByteArray &value = series.values[added.first()];
         said.append(
             UpdateMessage(UpdateTexts::newYear, {year, pointsText(value, true)}, {year, pointsText(value, false)}));
-    } else {
-        count(added, UpdateTexts::newYear, UpdateTexts::newYears);
+    } else if (added.size() > 1) {
+        said.append(UpdateMessage(UpdateTexts::newYears, {QString::number(added.size()), yearsText(added)}));
     }
     count(changed, UpdateTexts::valueChanged, UpdateTexts::valuesChanged);
     count(dropped, UpdateTexts::yearDropped, UpdateTexts::yearsDropped);

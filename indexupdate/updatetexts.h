@@ -19,7 +19,7 @@ inline constexpr Bilingual optionHelp {
 // Said before anything is fetched, as the network is used only on request.
 inline constexpr Bilingual networkNotice {"Päivitys ottaa yhteyden osoitteeseen %1.", "The update connects to %1."};
 // Why the window's button is disabled when the window reads a table given
-// with --indeksi: the update writes the user's table, which it does not read.
+// with --indeksi: the update writes the user's table, which that window does not read.
 inline constexpr Bilingual givenTable {
     "Ikkuna käyttää valitsimella --indeksi annettua taulukkoa %1, jota päivitys ei muuta; päivitys tallentaa "
     "käyttäjän taulukon.",
@@ -105,8 +105,5 @@ inline constexpr Bilingual differentSeries {
     "The value %2 for %1, rounded, does not match the program's own value %3, so the table is not the same "
     "series."};
 inline constexpr Bilingual cannotWrite {"Tiedostoa %1 ei voitu kirjoittaa: %2", "The file %1 could not be written: %2"};
-inline constexpr Bilingual doesNotReadBack {
-    "Kirjoitettava taulukko ei lukeutuisi takaisin (%1); mitään ei tallennettu.",
-    "The table to be written would not read back (%1); nothing was saved."};
 
 } // namespace UpdateTexts
