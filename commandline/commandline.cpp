@@ -50,8 +50,7 @@ bool isYearOption(QStringView name)
 
 QString shown(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    return shownInMessage(std::string_view(bytes.constData(), size_t(bytes.size())));
+    return shownInMessage(argumentBytes(text));
 }
 
 // The options as the user wrote them, "-x" or "--foo", up to "--".
@@ -158,15 +157,13 @@ int printOut(const QString &text, const CommandLineTexts &texts)
 QString shownPath(const QString &path)
 {
     constexpr int longestPath = 4096;
-    const QByteArray bytes = path.toLocal8Bit();
-    return shownInMessage(std::string_view(bytes.constData(), size_t(bytes.size())), longestPath);
+    return shownInMessage(argumentBytes(path), longestPath);
 }
 
 // Which table is in use, and why a file was refused.
-QString tableInUse(IndexChoice choice, bool finnish)
+QString tableInUse(const IndexChoice &choice, bool finnish)
 {
-    choice.refusedPath = shownPath(choice.refusedPath);
-    return indexChoiceText(choice, finnish);
+    return indexChoiceText(choice, finnish, shownPath);
 }
 
 QString whyNotConverted(std::string_view amount, AmountStream::Fault fault, bool inCents, const CommandLineTexts &texts)
@@ -193,13 +190,8 @@ int updateIndex(const CommandLine &command, const CommandLineTexts &texts, int a
 {
     // Qt finds the executable, and the module beside it, only once it runs.
     QCoreApplication application(argc, argv);
-    const UpdateModule &module = updateModule();
-    if (!module.runFetch) {
-        complain(module.failure.in(texts.finnish));
-        return 1;
-    }
-    IndexUpdateOutcome outcome;
-    module.runFetch(command.updateUrl.isEmpty() ? defaultTableUrl() : command.updateUrl, outcome);
+    const IndexUpdateOutcome outcome
+        = runIndexFetch(command.updateUrl.isEmpty() ? defaultTableUrl() : command.updateUrl);
     const QString said = outcome.message.in(texts.finnish);
     if (outcome.kind == IndexUpdateOutcome::Updated || outcome.kind == IndexUpdateOutcome::AlreadyCurrent)
         return printOut(said + QLatin1Char('\n'), texts);
@@ -220,7 +212,7 @@ int convertWithoutWindow(const CommandLine &command, const AmountStream &stream,
     } else {
         std::string out;
         for (const QString &amount : command.amounts) {
-            const std::string bytes = amount.toStdString();
+            const std::string bytes = argumentBytes(amount);
             if (const AmountStream::Fault fault = stream.convertLine(bytes, out); fault != AmountStream::Fault::None) {
                 ++result.unreadable;
                 complain(whyNotConverted(bytes, fault, inCents, texts));
@@ -335,7 +327,7 @@ std::optional<int> runCommandLine(int argc, char *argv[], WindowRequest &request
         return std::nullopt;
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(argumentText(argv[i]));
     const CommandLineTexts texts = userTexts();
     const CommandLine command = parseCommandLine(arguments, texts);
     const QChar point = command.decimalPoint ? QLatin1Char('.') : QLatin1Char(',');

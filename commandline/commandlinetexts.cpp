@@ -2,6 +2,7 @@
 
 #include "calculator/amountstream.h"
 #include "commandline/options.h"
+#include "indexupdate/indexfetch.h"
 #include "moneyvalue/moneyvalue.h"
 #include "moneyvalue/priceindex.h"
 
@@ -53,18 +54,25 @@ constexpr Bilingual tables {"Ilman valitsinta --indeksi käytetään tiedostoa\n
     "that cannot be used is an error. Delete the file to return to the program's\n"
     "own table.\n"};
 
-constexpr Bilingual updating {"--päivitä-indeksi hakee uusimman taulukon Tilastokeskukselta (pxdata.stat.fi)\n"
-                              "tai valitsimen --osoite osoitteesta, tarkistaa sen ja tallentaa sen edellä\n"
-                              "mainittuun tiedostoon; epäonnistunut haku jättää tiedoston ennalleen. Haku\n"
-                              "lähettää vain taulukon kuvauksen GET-pyynnön ja vuodet ja pisteluvun nimeävän\n"
-                              "JSON-kyselyn, ei henkilötietoja. Muulloin ohjelma ei käytä verkkoa, ei\n"
-                              "koskaan käynnistyessään.\n",
-    "--päivitä-indeksi fetches the newest table from Statistics Finland\n"
-    "(pxdata.stat.fi), or from the address given with --osoite, checks it and\n"
-    "saves it to the file above; a failed fetch leaves the file as it was. It\n"
-    "sends only a GET of the table's description and a JSON query naming the\n"
-    "years and the point figure, no personal data. The program uses the network\n"
-    "at no other time, never when it starts.\n"};
+// %1 the table's address.
+constexpr Bilingual updating {"--päivitä-indeksi hakee uusimman taulukon Tilastokeskukselta osoitteesta\n"
+                              "%1 tai valitsimen\n"
+                              "--osoite osoitteesta, tarkistaa sen ja tallentaa sen edellä mainittuun\n"
+                              "tiedostoon; epäonnistunut haku jättää tiedoston ennalleen. Kun osoite\n"
+                              "vastaa 400 tai 404, taulukkoa etsitään kansionsa taulukkoluettelosta, ja\n"
+                              "ilmoitus kertoo, mistä se löytyi. Haku lähettää vain taulukon kuvauksen (ja\n"
+                              "luettelon) GET-pyynnön ja vuodet ja pisteluvun nimeävän JSON-kyselyn, ei\n"
+                              "henkilötietoja. Muulloin ohjelma ei käytä verkkoa, ei koskaan\n"
+                              "käynnistyessään.\n",
+    "--päivitä-indeksi fetches the newest table from Statistics Finland at\n"
+    "%1, or from the\n"
+    "address given with --osoite, checks it and saves it to the file above; a\n"
+    "failed fetch leaves the file as it was. When the address answers 400 or 404,\n"
+    "the table is looked for in its folder's table list, and the message says\n"
+    "where it was found. It sends only a GET of the table's description (and of\n"
+    "the list) and a JSON query naming the years and the point figure, no\n"
+    "personal data. The program uses the network at no other time, never when it\n"
+    "starts.\n"};
 
 constexpr Bilingual exitStatus {"Paluuarvo on 0, kun kaikki onnistui, 1, kun jotakin summaa ei voitu lukea,\n"
                                 "tulosta kirjoittaa tai taulukkoa päivittää, ja 2, kun komentorivi, vuosi\n"
@@ -118,8 +126,9 @@ QString CommandLineTexts::help() const
     static_assert(AmountStream::longestAmount >= 10000 && AmountStream::longestAmount < 100000);
     return text + QLatin1Char('\n') + (*this)(conversions)
         + (*this)(limits).arg(longestLine).arg(longestExactAmount).arg(mostWholeDigits) + QLatin1Char('\n')
-        + (*this)(tables).arg(largestIndexFile >> 20).arg(mostIndexDigits) + (*this)(updating) + QLatin1Char('\n')
-        + (*this)(exitStatus) + QLatin1Char('\n');
+        + (*this)(tables).arg(largestIndexFile >> 20).arg(mostIndexDigits)
+        + (*this)(updating).arg(defaultTableUrl().toString()) + QLatin1Char('\n') + (*this)(exitStatus)
+        + QLatin1Char('\n');
 }
 
 CommandLineTexts commandLineTexts(const QLocale &language)
@@ -193,4 +202,40 @@ QString shownInMessage(std::string_view text, int shownCharacters)
         text.remove_prefix(std::max<size_t>(length, 1));
     }
     return shown;
+}
+
+QString argumentText(std::string_view bytes)
+{
+    QString text;
+    text.reserve(qsizetype(bytes.size()));
+    while (!bytes.empty()) {
+        const auto [codePoint, length] = firstCodePoint(bytes);
+        if (length == 0)
+            text += QChar(0xdc00 + static_cast<unsigned char>(bytes[0]));
+        else
+            text += QString::fromUcs4(&codePoint, 1);
+        bytes.remove_prefix(std::max<size_t>(length, 1));
+    }
+    return text;
+}
+
+std::string argumentBytes(QStringView text)
+{
+    std::string bytes;
+    qsizetype start = 0;
+    const auto appendText = [&](qsizetype end) {
+        const QByteArray utf8 = text.mid(start, end - start).toUtf8();
+        bytes.append(utf8.constData(), size_t(utf8.size()));
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        // Not the second half of a pair, which a character beyond U+FFFF is.
+        if (c >= 0xdc80 && c <= 0xdcff && (i == 0 || !text[i - 1].isHighSurrogate())) {
+            appendText(i);
+            bytes += char(c - 0xdc00);
+            start = i + 1;
+        }
+    }
+    appendText(text.size());
+    return bytes;
 }

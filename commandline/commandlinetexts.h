@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <string>
 #include <string_view>
 
 // What the command line says, each message in Finnish and in English.
@@ -77,3 +78,9 @@ CommandLineTexts commandLineTexts(const QLocale &language);
 // bytes that are not UTF-8 escaped, and cut after 60 characters (or as
 // many as given) with "…".
 QString shownInMessage(std::string_view text, int shownCharacters = 60);
+
+// An argument's bytes as text: those that are not UTF-8 become the lone
+// surrogates U+DC80 to U+DCFF, as Python's surrogateescape has them, so that
+// argumentBytes gives every byte back and a message can show it as \xff.
+QString argumentText(std::string_view bytes);
+std::string argumentBytes(QStringView text);

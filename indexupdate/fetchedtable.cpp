@@ -2,7 +2,6 @@
 
 #include "indexupdate/seriescheck.h"
 #include "indexupdate/updatetexts.h"
-#include "moneyvalue/decimal.h"
 #include "moneyvalue/indexmessages.h"
 #include "moneyvalue/priceindex.h"
 
@@ -23,7 +22,8 @@ QByteArray tableFileText(const FetchedSeries &series, const QUrl &source, const 
     text += "# " + indexSourceText().toUtf8() + '\n';
     text += "# Osoite / address: " + source.toEncoded() + '\n';
     text += "# Haettu / fetched: " + fetched.toString(Qt::ISODate).toLatin1() + '\n';
-    text += "# 1914 puuttuu, koska sen tiedot ovat puutteelliset. / 1914 is left out: its data are deficient.\n";
+    text
+        += "# 1914 ei ole käytössä, koska sen tiedot ovat puutteelliset. / 1914 is not used: its data are deficient.\n";
     text += "# Tarkistettu: jokainen vuosi " + checkedFrom
         + " alkaen; ohjelman omat vuodet samat kokonaisiksi pisteiksi pyöristettyinä.\n";
     text += "# Checked: every year from " + checkedFrom
@@ -36,58 +36,90 @@ QByteArray tableFileText(const FetchedSeries &series, const QUrl &source, const 
 
 namespace {
 
-bool sameTable(const PriceIndex &one, const PriceIndex &other)
+IndexUpdateOutcome refused(const UpdateMessage &why)
 {
-    const QList<int> years = one.years();
-    return years == other.years()
-        && std::all_of(years.begin(), years.end(), [&](int year) { return one.value(year) == other.value(year); });
+    return {IndexUpdateOutcome::Refused, why};
 }
 
-// Whether the table holds the series' years with the series' very values.
-bool holdsSeries(const PriceIndex &index, const FetchedSeries &series)
+// Why the table file reader refused the text, told by the year and the value
+// on the line at fault.
+UpdateMessage refusedValue(const QByteArray &text, const IndexFileError &error)
 {
-    if (index.years() != series.values.keys())
-        return false;
-    for (auto it = series.values.begin(); it != series.values.end(); ++it) {
-        const std::optional<Decimal> value = readDecimal(QString::fromLatin1(it.value()), u".");
-        if (!value || index.value(it.key()) != decimalValue(*value))
-            return false;
+    const QList<QByteArray> fields = text.split('\n').value(error.line - 1).split(';');
+    const QStringList figures {QString::fromLatin1(fields.value(0)), QString::fromLatin1(fields.value(1))};
+    switch (error.kind) {
+    case IndexFileError::NotPositive:
+        return UpdateMessage(UpdateTexts::notPositive, figures);
+    case IndexFileError::TooManyDigits:
+        return UpdateMessage(UpdateTexts::tooManyDigits, figures + QStringList {QString::number(mostIndexDigits)});
+    default:
+        return UpdateMessage(UpdateTexts::notANumber, figures);
     }
-    return true;
 }
 
-KeepResult refused(const UpdateMessage &why)
+// Each count a sentence of its own, the years named.
+QList<UpdateMessage> changes(const PriceIndex &current, const PriceIndex &updated, const FetchedSeries &series)
 {
-    return {KeepResult::Refused, why, {}};
+    QList<int> added;
+    QList<int> changed;
+    QList<int> dropped;
+    for (const int year : updated.years()) {
+        if (!current.hasYear(year))
+            added.append(year);
+        else if (current.value(year) != updated.value(year))
+            changed.append(year);
+    }
+    for (const int year : current.years())
+        if (!updated.hasYear(year))
+            dropped.append(year);
+
+    QList<UpdateMessage> said;
+    const auto count = [&said](const QList<int> &years, const Bilingual &one, const Bilingual &many) {
+        if (years.size() == 1)
+            said.append(UpdateMessage(one, {QString::number(years.first())}));
+        else if (years.size() > 1)
+            said.append(UpdateMessage(many, {QString::number(years.size()), yearsText(years)}));
+    };
+    // One new year, the usual update, is said with its value.
+    if (added.size() == 1) {
+        const QString year = QString::number(added.first());
+        const QByteArray &value = series.values[added.first()];
+        said.append(
+            UpdateMessage(UpdateTexts::newYear, {year, pointsText(value, true)}, {year, pointsText(value, false)}));
+    } else if (added.size() > 1) {
+        said.append(UpdateMessage(UpdateTexts::newYears, {QString::number(added.size()), yearsText(added)}));
+    }
+    count(changed, UpdateTexts::valueChanged, UpdateTexts::valuesChanged);
+    count(dropped, UpdateTexts::yearDropped, UpdateTexts::yearsDropped);
+    return said;
 }
 
 } // namespace
 
-KeepResult keepSeries(const FetchedSeries &series, const QString &path, const QUrl &source, const QDate &fetched)
+IndexUpdateOutcome keepSeries(
+    const FetchedSeries &series, const QString &path, const QUrl &source, const QDate &fetched)
 {
-    if (const std::optional<UpdateMessage> why = checkSeries(series, PriceIndex::builtIn()))
+    if (const std::optional<UpdateMessage> why = checkYears(series, PriceIndex::builtIn()))
         return refused(*why);
-
-    // Read back through the program's own reader before the old file is
-    // replaced, so that nothing it would refuse is ever kept.
+    // What a value may be, the program's own reader of table files decides,
+    // before the old file is replaced, so that nothing it would refuse is
+    // ever kept.
     const QByteArray text = tableFileText(series, source, fetched);
     IndexFileError error;
     const std::optional<PriceIndex> incoming = PriceIndex::parse(text, &error);
-    if (!incoming || !holdsSeries(*incoming, series)) {
-        const auto why = [&](bool finnish) {
-            return incoming ? QString::fromUtf8(finnish ? "arvot eroavat" : "the values differ")
-                            : indexFileErrorText(error, path, finnish);
-        };
-        return refused(UpdateMessage(UpdateTexts::doesNotReadBack, {why(true)}, {why(false)}));
-    }
+    if (!incoming)
+        return refused(refusedValue(text, error));
+    if (const std::optional<UpdateMessage> why = checkBuiltInYears(series, *incoming, PriceIndex::builtIn()))
+        return refused(*why);
 
     // Compared as the program would use them: the built-in table with the
     // file's years added, now and after.
     const PriceIndex current = chooseIndex(path).index;
     const PriceIndex updated = PriceIndex::builtIn().updatedBy(*incoming);
-    if (sameTable(current, updated))
-        return {KeepResult::AlreadyCurrent,
-            UpdateMessage(UpdateTexts::alreadyCurrent, {yearRange(current.firstYear(), current.lastYear())}), {}};
+    const QString range = yearRange(updated.firstYear(), updated.lastYear());
+    const QList<UpdateMessage> said = changes(current, updated, series);
+    if (said.isEmpty())
+        return {IndexUpdateOutcome::AlreadyCurrent, UpdateMessage(UpdateTexts::alreadyCurrent, {range})};
 
     const QString nativePath = QDir::toNativeSeparators(path);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
@@ -96,28 +128,7 @@ KeepResult keepSeries(const FetchedSeries &series, const QString &path, const QU
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         return refused(UpdateMessage(UpdateTexts::cannotWrite, {nativePath, file.errorString()}));
 
-    QList<int> newYears;
-    int changed = 0;
-    for (const int year : updated.years()) {
-        if (!current.hasYear(year))
-            newYears.append(year);
-        else if (current.value(year) != updated.value(year))
-            ++changed;
-    }
-    const QString range = yearRange(updated.firstYear(), updated.lastYear());
-    UpdateMessage what;
-    if (newYears.size() == 1) {
-        const QByteArray &value = series.values[newYears.first()];
-        what = UpdateMessage(UpdateTexts::updatedNewYears,
-            {range, QString::number(newYears.first()), pointsText(value, true)},
-            {range, QString::number(newYears.first()), pointsText(value, false)});
-    } else if (newYears.size() > 1) {
-        what = UpdateMessage(UpdateTexts::updatedManyNewYears, {range, yearRange(newYears.first(), newYears.last())});
-    } else {
-        what = UpdateMessage(UpdateTexts::updatedValues, {range, QString::number(changed)});
-    }
-    const UpdateMessage saved(UpdateTexts::savedTo, {nativePath});
-    return {KeepResult::Updated,
-        UpdateMessage(Bilingual {"%1 %2", "%1 %2"}, {what.in(true), saved.in(true)}, {what.in(false), saved.in(false)}),
-        newYears};
+    return {IndexUpdateOutcome::Updated,
+        UpdateMessage::joined(QList {UpdateMessage(UpdateTexts::updated, {range})} + said
+            + QList {UpdateMessage(UpdateTexts::savedTo, {nativePath})})};
 }

@@ -4,27 +4,28 @@
 // QtNetwork, whose libraries would otherwise load at every start of the
 // program; the program loads it only when the user asks for an update.
 
+#include "indexupdate/interfaceid.h"
 #include "indexupdate/updatemessage.h"
 
-#include <QList>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
 
-// StatFin table 11xy, "Elinkustannusindeksi (1914:1-6=100), vuosikeskiarvot":
-// a GET returns its description, a POST of a query its data.
+// StatFin table 11xy, "Elinkustannusindeksi (1914:1-6=100), vuosikeskiarvot",
+// under its bare id since 8 June 2026: a GET returns its description, a POST
+// of a query its data. When it moves, the update looks for it in the folder's
+// table list.
 inline QUrl defaultTableUrl()
 {
-    return QUrl(QStringLiteral("https://pxdata.stat.fi/PxWeb/api/v1/fi/StatFin/khi/statfin_khi_pxt_11xy.px"));
+    return QUrl(QStringLiteral("https://pxdata.stat.fi/PxWeb/api/v1/fi/StatFin/khi/11xy.px"));
 }
 
 struct IndexUpdateOutcome {
     enum Kind { Updated, AlreadyCurrent, Refused, Cancelled } kind = Refused;
     // What happened, or what was wrong; a refusal leaves the file as it was.
     UpdateMessage message;
-    QString path;
-    QList<int> newYears;
 };
 
 // An update into the user's table. Not a QObject, so that no meta-object
@@ -41,10 +42,11 @@ public:
     virtual bool isRunning() const = 0;
 };
 
-// The module's entry points. The number in their names changes with this
-// header, so that a module left from another build is refused, not misread.
-using MakeIndexFetch = IndexFetch *(const QUrl &tableUrl);
-// Runs to the end in an event loop of its own, for the command line.
-using RunIndexFetch = void(const QUrl &tableUrl, IndexUpdateOutcome &outcome);
-#define KOLIKKOMAT_MAKE_INDEX_FETCH kolikkomatMakeIndexFetch1
-#define KOLIKKOMAT_RUN_INDEX_FETCH kolikkomatRunIndexFetch1
+// The module's one entry point, found by QPluginLoader, which refuses a module
+// of another Qt or another build; the interface id changes with this header.
+class IndexFetchMaker {
+public:
+    virtual ~IndexFetchMaker() = default;
+    virtual IndexFetch *makeFetch(const QUrl &tableUrl) = 0;
+};
+Q_DECLARE_INTERFACE(IndexFetchMaker, KOLIKKOMAT_INDEX_FETCH_IID)

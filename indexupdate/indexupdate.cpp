@@ -1,32 +1,19 @@
 #include "indexupdate/indexupdate.h"
 
 #include "indexupdate/fetchedtable.h"
+#include "indexupdate/jsonstat.h"
 #include "indexupdate/updatetexts.h"
 #include "moneyvalue/priceindex.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslError>
 
-#include <memory>
-
-IndexUpdate::IndexUpdate(IndexUpdateOptions options, QObject *parent)
-    : QObject(parent)
-    , options(std::move(options))
+IndexUpdate::IndexUpdate(IndexUpdateOptions options)
+    : options(std::move(options))
 {
     if (this->options.targetPath.isEmpty())
         this->options.targetPath = userIndexPath();
-    stallTimer.setSingleShot(true);
-    connect(&stallTimer, &QTimer::timeout, this, [this] {
-        const QString seconds = QString::number(std::chrono::duration<double>(this->options.stallTimeout).count());
-        const QString server = this->options.tableUrl.host();
-        stop(IndexUpdateOutcome::Refused,
-            UpdateMessage(UpdateTexts::stalled, {server, QString(seconds).replace(QLatin1Char('.'), QLatin1Char(','))},
-                {server, seconds}));
-    });
 }
 
 IndexUpdate::~IndexUpdate()
@@ -37,12 +24,7 @@ IndexUpdate::~IndexUpdate()
     }
 }
 
-bool IndexUpdate::isRunning() const
-{
-    return stage != Stage::Idle;
-}
-
-void IndexUpdate::start()
+void IndexUpdate::start(Finished whenFinished)
 {
     if (isRunning())
         return;
@@ -50,155 +32,167 @@ void IndexUpdate::start()
         manager = new QNetworkAccessManager(this);
         manager->setProxyFactory(new EnvironmentProxyFactory(options.proxy));
     }
-    stage = Stage::Description;
-    send({});
+    finished = std::move(whenFinished);
+    tableUrl = options.tableUrl;
+    lost.reset();
+    send(Stage::Description);
 }
 
 void IndexUpdate::cancel()
 {
     if (isRunning())
-        stop(IndexUpdateOutcome::Cancelled, UpdateMessage(UpdateTexts::cancelled));
+        finish(IndexUpdateOutcome::Cancelled, UpdateMessage(UpdateTexts::cancelled));
 }
 
-// The description with a GET, the data with a POST of the query.
-void IndexUpdate::send(const QByteArray &query)
+// A GET of the description or the table list, a POST of the query for the data.
+void IndexUpdate::send(Stage next, const QByteArray &query)
 {
-    QNetworkRequest request(options.tableUrl);
+    stage = next;
+    QNetworkRequest request(stage == Stage::TableList ? tableListUrl(tableUrl) : tableUrl);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setRawHeader("Accept", "application/json");
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray("Kolikkomat"));
-    body.clear();
-    tlsErrors.clear();
+    request.setTransferTimeout(int(options.stallTimeout.count()));
     if (query.isEmpty()) {
         reply = manager->get(request);
     } else {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
         reply = manager->post(request, query);
     }
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > options.maxBodyBytes)
-            stop(IndexUpdateOutcome::Refused,
+    // At each piece, as the body is read only when whole; downloadProgress
+    // would come too seldom.
+    connect(reply, &QNetworkReply::readyRead, this, [this] {
+        if (reply->bytesAvailable() > options.maxBodyBytes
+            || reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > options.maxBodyBytes)
+            finish(IndexUpdateOutcome::Refused,
                 UpdateMessage(UpdateTexts::tooLarge, {QString::number(options.maxBodyBytes)}));
     });
-    connect(reply, &QNetworkReply::readyRead, this, &IndexUpdate::received);
-    connect(reply, &QNetworkReply::downloadProgress, this, [this] { stallTimer.start(options.stallTimeout); });
-    connect(reply, &QNetworkReply::uploadProgress, this, [this] { stallTimer.start(options.stallTimeout); });
-    // Only noted for the message: the errors are never ignored, so the reply
-    // fails.
-    connect(reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError> &errors) {
-        for (const QSslError &error : errors)
-            tlsErrors.append(error.errorString());
-    });
     connect(reply, &QNetworkReply::finished, this, &IndexUpdate::replyFinished);
-    stallTimer.start(options.stallTimeout);
 }
 
-void IndexUpdate::received()
+// What went wrong, told by what explains it best; nothing for a whole answer
+// of status 200.
+std::optional<UpdateMessage> IndexUpdate::fault(QNetworkReply *done, const QByteArray &body) const
 {
-    stallTimer.start(options.stallTimeout);
-    body += reply->read(options.maxBodyBytes + 1 - body.size());
+    const QString server = done->request().url().host();
+    const QNetworkReply::NetworkError error = done->error();
+    // The redirect's own status would hide why it was not followed.
+    if (error == QNetworkReply::InsecureRedirectError || error == QNetworkReply::TooManyRedirectsError)
+        return UpdateMessage(UpdateTexts::connectionFailed, {server, done->errorString()});
+    // The transfer timeout's: a cancel of ours stops listening first.
+    if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
+        const QString seconds = QString::number(std::chrono::duration<double>(options.stallTimeout).count());
+        return UpdateMessage(UpdateTexts::stalled, {server, QString(seconds).replace(u'.', u',')}, {server, seconds});
+    }
+    const QVariant status = done->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && status.toInt() != 200)
+        return UpdateMessage(UpdateTexts::httpStatus,
+            {server, status.toString(), done->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()});
+    const QVariant length = done->header(QNetworkRequest::ContentLengthHeader);
+    // Only with Qt's own error: a compressed body comes out longer than its
+    // length.
+    if (error != QNetworkReply::NoError && status.isValid() && length.isValid() && body.size() < length.toLongLong())
+        return UpdateMessage(
+            UpdateTexts::cutShort, {QString::number(body.size()), QString::number(length.toLongLong())});
+    // The certificate's errors are never ignored; Qt's text names the first.
+    if (error == QNetworkReply::SslHandshakeFailedError)
+        return UpdateMessage(UpdateTexts::tlsRefused, {server, done->errorString()});
+    if (error != QNetworkReply::NoError)
+        return UpdateMessage(UpdateTexts::connectionFailed, {server, done->errorString()});
+    if (!status.isValid())
+        return UpdateMessage(UpdateTexts::connectionFailed, {server, QStringLiteral("no HTTP answer")});
     if (body.size() > options.maxBodyBytes)
-        stop(
-            IndexUpdateOutcome::Refused, UpdateMessage(UpdateTexts::tooLarge, {QString::number(options.maxBodyBytes)}));
+        return UpdateMessage(UpdateTexts::tooLarge, {QString::number(options.maxBodyBytes)});
+    return std::nullopt;
 }
 
 void IndexUpdate::replyFinished()
 {
-    stallTimer.stop();
-    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> done(
-        reply.data(), [](QNetworkReply *r) { r->deleteLater(); });
-    reply->disconnect(this);
+    QNetworkReply *done = reply.data();
     reply = nullptr;
-    body += done->read(options.maxBodyBytes + 1 - body.size());
-    const QString server = options.tableUrl.host();
-    const auto refuse = [this](const UpdateMessage &message) {
-        finish({IndexUpdateOutcome::Refused, message, options.targetPath, {}});
-    };
-    if (body.size() > options.maxBodyBytes)
-        return refuse(UpdateMessage(UpdateTexts::tooLarge, {QString::number(options.maxBodyBytes)}));
+    done->disconnect(this);
+    done->deleteLater();
+    // An aborted reply, as one timed out, is closed.
+    const QByteArray body = done->isOpen() ? done->readAll() : QByteArray();
+    const QString listUrl = tableListUrl(tableUrl).toString();
 
-    // The redirect's own status would hide why it was not followed.
-    if (done->error() == QNetworkReply::InsecureRedirectError || done->error() == QNetworkReply::TooManyRedirectsError)
-        return refuse(UpdateMessage(UpdateTexts::connectionFailed, {server, done->errorString()}));
-    const QVariant status = done->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && status.toInt() != 200)
-        return refuse(UpdateMessage(UpdateTexts::httpStatus,
-            {server, status.toString(), done->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()}));
-    const QVariant length = done->header(QNetworkRequest::ContentLengthHeader);
-    // Only with Qt's own error: a compressed body comes out longer than its
-    // length.
-    if (done->error() != QNetworkReply::NoError && status.isValid() && length.isValid()
-        && body.size() < length.toLongLong())
-        return refuse(
-            UpdateMessage(UpdateTexts::cutShort, {QString::number(body.size()), QString::number(length.toLongLong())}));
-    if (done->error() == QNetworkReply::SslHandshakeFailedError || !tlsErrors.isEmpty()) {
-        QStringList reasons = tlsErrors;
-        reasons.prepend(done->errorString());
-        reasons.removeDuplicates();
-        return refuse(UpdateMessage(UpdateTexts::tlsRefused, {server, reasons.join(QLatin1String("; "))}));
+    if (const std::optional<UpdateMessage> why = fault(done, body)) {
+        const int status = done->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        // The table may have moved; its folder's list is asked once.
+        if (stage == Stage::Description && !lost && (status == 400 || status == 404)) {
+            lost = *why;
+            return send(Stage::TableList);
+        }
+        if (stage == Stage::TableList)
+            return refuseLost(
+                UpdateMessage(UpdateTexts::listUnreadable, {listUrl, why->in(true)}, {listUrl, why->in(false)}));
+        if (stage == Stage::Description && lost) {
+            const QString url = tableUrl.toString();
+            return refuseLost(UpdateMessage(
+                UpdateTexts::listedFailed, {listUrl, url, why->in(true)}, {listUrl, url, why->in(false)}));
+        }
+        return finish(IndexUpdateOutcome::Refused, *why);
     }
-    if (done->error() != QNetworkReply::NoError)
-        return refuse(UpdateMessage(UpdateTexts::connectionFailed, {server, done->errorString()}));
-    if (!status.isValid())
-        return refuse(UpdateMessage(UpdateTexts::connectionFailed, {server, QStringLiteral("no HTTP answer")}));
 
     UpdateMessage why;
-    if (stage == Stage::Description) {
-        const std::optional<QByteArray> query = dataQuery(body, &why);
-        if (!query)
-            return refuse(why);
-        stage = Stage::Data;
-        send(*query);
+    switch (stage) {
+    case Stage::TableList:
+        if (const std::optional<QUrl> listed = listedTableUrl(body, tableUrl, &why); !listed) {
+            refuseLost(why);
+        } else if (*listed == tableUrl) {
+            const QString url = tableUrl.toString();
+            refuseLost(UpdateMessage(
+                UpdateTexts::listedFailed, {listUrl, url, lost->in(true)}, {listUrl, url, lost->in(false)}));
+        } else {
+            tableUrl = *listed;
+            send(Stage::Description);
+        }
+        return;
+    case Stage::Description:
+        if (const std::optional<QByteArray> query = dataQuery(body, &why))
+            return send(Stage::Data, *query);
+        break;
+    case Stage::Data:
+        if (const std::optional<FetchedSeries> series = readJsonStat(body, &why))
+            return kept(*series);
+        break;
+    case Stage::Idle:
         return;
     }
-    const std::optional<FetchedSeries> series = readJsonStat(body, &why);
-    if (!series)
-        return refuse(why);
-    const KeepResult kept = keepSeries(*series, options.targetPath, options.tableUrl, QDate::currentDate());
-    const IndexUpdateOutcome::Kind kind = kept.kind == KeepResult::Updated ? IndexUpdateOutcome::Updated
-        : kept.kind == KeepResult::AlreadyCurrent                          ? IndexUpdateOutcome::AlreadyCurrent
-                                                                           : IndexUpdateOutcome::Refused;
-    finish({kind, kept.message, options.targetPath, kept.newYears});
+    // A refusal of what the moved table holds says where it was found.
+    finish(IndexUpdateOutcome::Refused,
+        lost ? UpdateMessage::joined({why, UpdateMessage(UpdateTexts::movedTo, {tableUrl.toString()})}) : why);
 }
 
-void IndexUpdate::stop(IndexUpdateOutcome::Kind kind, const UpdateMessage &message)
+void IndexUpdate::kept(const FetchedSeries &series)
 {
-    stallTimer.stop();
-    if (QNetworkReply *stopped = reply.data()) {
+    const IndexUpdateOutcome result = keepSeries(series, options.targetPath, tableUrl, QDate::currentDate());
+    // Where the table came from is said with what was kept, and with any
+    // refusal once it has moved.
+    const UpdateMessage source(lost ? UpdateTexts::movedTo : UpdateTexts::fetchedFrom, {tableUrl.toString()});
+    const bool sayWhere = result.kind != IndexUpdateOutcome::Refused || lost;
+    finish(result.kind, sayWhere ? UpdateMessage::joined({result.message, source}) : result.message);
+}
+
+// Said after why the table's own address failed: what the table list gave,
+// and what the user can do.
+void IndexUpdate::refuseLost(const UpdateMessage &detail)
+{
+    finish(
+        IndexUpdateOutcome::Refused, UpdateMessage::joined({*lost, detail, UpdateMessage(UpdateTexts::otherAddress)}));
+}
+
+void IndexUpdate::finish(IndexUpdateOutcome::Kind kind, const UpdateMessage &message)
+{
+    if (QNetworkReply *running = reply.data()) {
         reply = nullptr;
-        stopped->disconnect(this);
-        stopped->abort();
-        stopped->deleteLater();
+        running->disconnect(this);
+        running->abort();
+        running->deleteLater();
     }
-    finish({kind, message, options.targetPath, {}});
-}
-
-void IndexUpdate::finish(IndexUpdateOutcome outcome)
-{
     stage = Stage::Idle;
-    body.clear();
-    emit finished(outcome);
-}
-
-IndexUpdateOutcome runIndexUpdate(const IndexUpdateOptions &options)
-{
-    std::unique_ptr<QCoreApplication> application;
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "kolikkomat";
-        static char *argv[] = {name, nullptr};
-        application = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    IndexUpdateOutcome outcome;
-    QEventLoop loop;
-    IndexUpdate update(options);
-    QObject::connect(&update, &IndexUpdate::finished, &loop, [&](const IndexUpdateOutcome &result) {
-        outcome = result;
-        loop.quit();
-    });
-    update.start();
-    if (update.isRunning())
-        loop.exec();
-    return outcome;
+    // Last: the caller may delete the update from within.
+    const Finished whenFinished = std::exchange(finished, {});
+    if (whenFinished)
+        whenFinished({kind, message});
 }

@@ -7,67 +7,57 @@
 #include "indexupdate/indexfetch.h"
 #include "indexupdate/proxysettings.h"
 
-#include <QByteArray>
-#include <QList>
-#include <QMetaType>
 #include <QObject>
 #include <QPointer>
-#include <QString>
-#include <QTimer>
 #include <QUrl>
 
 #include <chrono>
+#include <optional>
 
+struct FetchedSeries;
 class QNetworkAccessManager;
 class QNetworkReply;
 
 struct IndexUpdateOptions {
     QUrl tableUrl = defaultTableUrl();
     QString targetPath; // empty: userIndexPath()
-    // Given up when nothing arrives for this long.
+    // Given up when nothing is sent or received for this long.
     std::chrono::milliseconds stallTimeout {30000};
     // Far beyond the few kilobytes the table takes.
     qint64 maxBodyBytes = 1 << 20;
     ProxySettings proxy = ProxySettings::fromEnvironment();
 };
 
-Q_DECLARE_METATYPE(IndexUpdateOutcome)
-
-class IndexUpdate : public QObject {
-    Q_OBJECT
-
+class IndexUpdate final : public QObject, public IndexFetch {
 public:
-    explicit IndexUpdate(IndexUpdateOptions options = {}, QObject *parent = nullptr);
+    explicit IndexUpdate(IndexUpdateOptions options = {});
     ~IndexUpdate() override;
 
-    // Fetches, checks and keeps; finished follows once. Ignored while running.
-    void start();
+    void start(Finished finished) override;
     // Stops a running update, which then finishes as Cancelled before this
     // returns; ignored when none runs.
-    void cancel();
-    bool isRunning() const;
-
-signals:
-    void finished(const IndexUpdateOutcome &outcome);
+    void cancel() override;
+    bool isRunning() const override { return stage != Stage::Idle; }
 
 private:
-    enum class Stage { Idle, Description, Data };
+    // The table's description, its folder's table list when the table's
+    // address answers 400 or 404, then the data.
+    enum class Stage { Idle, Description, TableList, Data };
 
-    void send(const QByteArray &query);
-    void received();
+    void send(Stage next, const QByteArray &query = {});
     void replyFinished();
-    void stop(IndexUpdateOutcome::Kind kind, const UpdateMessage &message);
-    void finish(IndexUpdateOutcome outcome);
+    std::optional<UpdateMessage> fault(QNetworkReply *done, const QByteArray &body) const;
+    void kept(const FetchedSeries &series);
+    void refuseLost(const UpdateMessage &detail);
+    void finish(IndexUpdateOutcome::Kind kind, const UpdateMessage &message);
 
     IndexUpdateOptions options;
     QNetworkAccessManager *manager = nullptr;
     QPointer<QNetworkReply> reply;
-    QTimer stallTimer;
-    QByteArray body;
-    QStringList tlsErrors;
     Stage stage = Stage::Idle;
+    // The table's address, or the one its folder's table list gave.
+    QUrl tableUrl;
+    // Why the table's own address failed, once the table list was asked.
+    std::optional<UpdateMessage> lost;
+    Finished finished;
 };
-
-// Runs an update to its end in an event loop of its own, for the command
-// line; makes a QCoreApplication for the while when there is none.
-IndexUpdateOutcome runIndexUpdate(const IndexUpdateOptions &options = {});

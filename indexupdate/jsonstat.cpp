@@ -1,181 +1,18 @@
 #include "indexupdate/jsonstat.h"
 
 #include "indexupdate/updatetexts.h"
-#include "moneyvalue/decimal.h"
 #include "moneyvalue/priceindex.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-// Far beyond any index value; keeps an absurd exponent from making a huge text.
-constexpr int maxExponent = 30;
 const QLatin1String pointFigure("pisteluku");
-
-bool allDigits(const QByteArray &text)
-{
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-enum class DecimalCheck { Fine, NotANumber, NotPositive, TooManyDigits };
-
-// The JSON number's own text made plain ("2.8e5" → "280000"): read by the
-// core's decimal reader, the exponent moved into the scale, trailing zeros
-// after the point left out; its digits then counted as a table file's are.
-DecimalCheck plainDecimal(const QByteArray &token, QByteArray *plain)
-{
-    QByteArray number = token;
-    int exponent = 0;
-    const qsizetype e = std::max(token.indexOf('e'), token.indexOf('E'));
-    if (e >= 0) {
-        bool ok = false;
-        exponent = token.mid(e + 1).toInt(&ok);
-        if (!ok || std::abs(exponent) > maxExponent)
-            return DecimalCheck::NotANumber;
-        number.truncate(e);
-    }
-    std::optional<Decimal> decimal = readDecimal(QString::fromLatin1(number), u".");
-    if (!decimal)
-        return DecimalCheck::NotANumber;
-    if (decimal->negative || decimal->mantissa == 0)
-        return DecimalCheck::NotPositive;
-    decimal->scale -= exponent;
-    if (decimal->scale < 0) {
-        multiplyByPowerOfTen(decimal->mantissa, unsigned(-decimal->scale));
-        decimal->scale = 0;
-    }
-    while (decimal->scale > 0 && mpz_divisible_ui_p(decimal->mantissa.get_mpz_t(), 10)) {
-        decimal->mantissa /= 10;
-        --decimal->scale;
-    }
-    const QString text = decimalText(*decimal, u".");
-    if (readDecimal(text, u".")->significantDigits > mostIndexDigits)
-        return DecimalCheck::TooManyDigits;
-    *plain = text.toLatin1();
-    return DecimalCheck::Fine;
-}
-
-// QJsonDocument keeps a number only as a double, so the values' own digits are
-// read from the text, which QJsonDocument has already found well formed: the
-// tokens of the top-level "value" array, numbers or null.
-class ValueScanner {
-public:
-    explicit ValueScanner(const QByteArray &text)
-        : text(text)
-    {
-    }
-
-    std::optional<QList<QByteArray>> valueTokens()
-    {
-        if (text.startsWith("\xEF\xBB\xBF"))
-            at = 3;
-        if (!expect('{'))
-            return std::nullopt;
-        while (true) {
-            skipSpace();
-            if (at >= text.size() || text[at] != '"')
-                return std::nullopt;
-            const qsizetype keyStart = at;
-            skipString();
-            const QString key
-                = QJsonDocument::fromJson('[' + text.mid(keyStart, at - keyStart) + ']').array().first().toString();
-            if (!expect(':'))
-                return std::nullopt;
-            if (key == QLatin1String("value"))
-                return arrayTokens();
-            skipValue();
-            if (!expect(','))
-                return std::nullopt;
-        }
-    }
-
-private:
-    void skipSpace()
-    {
-        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
-            ++at;
-    }
-
-    bool expect(char c)
-    {
-        skipSpace();
-        if (at >= text.size() || text[at] != c)
-            return false;
-        ++at;
-        return true;
-    }
-
-    void skipString()
-    {
-        for (++at; at < text.size(); ++at) {
-            if (text[at] == '\\')
-                ++at;
-            else if (text[at] == '"') {
-                ++at;
-                return;
-            }
-        }
-    }
-
-    void skipValue()
-    {
-        skipSpace();
-        int depth = 0;
-        while (at < text.size()) {
-            const char c = text[at];
-            if (c == '"') {
-                skipString();
-                if (depth == 0)
-                    return;
-                continue;
-            }
-            if (c == '{' || c == '[')
-                ++depth;
-            else if (c == '}' || c == ']') {
-                if (depth == 0)
-                    return;
-                if (--depth == 0) {
-                    ++at;
-                    return;
-                }
-            } else if (depth == 0 && c == ',')
-                return;
-            ++at;
-        }
-    }
-
-    std::optional<QList<QByteArray>> arrayTokens()
-    {
-        QList<QByteArray> tokens;
-        if (!expect('['))
-            return std::nullopt;
-        skipSpace();
-        if (at < text.size() && text[at] == ']')
-            return tokens;
-        while (true) {
-            skipSpace();
-            const qsizetype start = at;
-            while (at < text.size() && QByteArrayView("0123456789+-.eEnul").contains(text[at]))
-                ++at;
-            if (at == start)
-                return std::nullopt;
-            tokens.append(text.mid(start, at - start));
-            skipSpace();
-            if (at < text.size() && text[at] == ']')
-                return tokens;
-            if (!expect(','))
-                return std::nullopt;
-        }
-    }
-
-    const QByteArray &text;
-    qsizetype at = 0;
-};
 
 std::optional<QJsonObject> parseObject(const QByteArray &json, UpdateMessage *why)
 {
@@ -192,12 +29,14 @@ std::optional<QJsonObject> parseObject(const QByteArray &json, UpdateMessage *wh
     return document.object();
 }
 
-// The index of the category labelled as the point figure, preferring an exact
-// label to one that merely holds the word; -1 when none.
+// The index of the category labelled or coded as the point figure, the code
+// perhaps with the statistics' prefix ("khi-pisteluku"), preferring that to a
+// label that merely holds the word; -1 when none.
 qsizetype pointFigureIndex(const QStringList &labels, const QStringList &codes)
 {
     for (qsizetype i = 0; i < labels.size(); ++i)
-        if (labels[i].compare(pointFigure, Qt::CaseInsensitive) == 0 || codes.value(i) == pointFigure)
+        if (labels[i].compare(pointFigure, Qt::CaseInsensitive) == 0
+            || codes.value(i).section(QLatin1Char('-'), -1) == pointFigure)
             return i;
     for (qsizetype i = 0; i < labels.size(); ++i)
         if (labels[i].contains(pointFigure, Qt::CaseInsensitive))
@@ -205,12 +44,10 @@ qsizetype pointFigureIndex(const QStringList &labels, const QStringList &codes)
     return -1;
 }
 
+// Numbers too, as codes may be.
 QStringList strings(const QJsonArray &array)
 {
-    QStringList result;
-    for (const QJsonValue &value : array)
-        result.append(value.isString() ? value.toString() : QString::number(value.toDouble()));
-    return result;
+    return QVariant(array.toVariantList()).toStringList();
 }
 
 // A JSON-stat dimension's category codes in their order, with their labels.
@@ -275,12 +112,8 @@ std::optional<QByteArray> dataQuery(const QByteArray &metadata, UpdateMessage *w
         }
         if (texts.size() != values.size())
             texts = values;
-        QStringList selected;
-        if (variable.value(QLatin1String("time")).toBool()) {
-            selected = values;
-        } else if (values.size() == 1) {
-            selected = values;
-        } else {
+        QStringList selected = values;
+        if (!variable.value(QLatin1String("time")).toBool() && values.size() > 1) {
             const qsizetype index = pointFigureIndex(texts, values);
             if (index < 0) {
                 const QString name = variable.value(QLatin1String("text")).toString(code);
@@ -350,51 +183,80 @@ std::optional<FetchedSeries> readJsonStat(const QByteArray &json, UpdateMessage 
     }
 
     const QJsonValue values = root->value(QLatin1String("value"));
-    const std::optional<QList<QByteArray>> tokens = ValueScanner(json).valueTokens();
-    if (!values.isArray() || !tokens || tokens->size() != values.toArray().size())
+    if (!values.isArray())
         return notJsonStat("\"value\" is not an array of numbers");
-    if (tokens->size() != count)
+    if (values.toArray().size() != count)
         return refuse(
-            UpdateMessage(UpdateTexts::valueCount, {QString::number(tokens->size()), QString::number(count)}));
+            UpdateMessage(UpdateTexts::valueCount, {QString::number(values.toArray().size()), QString::number(count)}));
 
     FetchedSeries series;
+    QList<int> years;
     for (qsizetype t = 0; t < time.codes.size(); ++t) {
         const QString &period = time.codes[t];
-        const QByteArray code = period.toLatin1();
-        if (!allDigits(code) || code.size() > 4 || code.toInt() < 1)
+        const std::optional<int> year = readYear(period.toLatin1());
+        if (!year)
             return refuse(UpdateMessage(UpdateTexts::notWholeYear, {period}));
-        const int year = code.toInt();
-        if (series.values.contains(year) || series.nullYears.contains(year))
+        if (years.contains(*year))
             return refuse(UpdateMessage(UpdateTexts::repeatedYear, {period}));
+        years.append(*year);
         const QJsonValue value = values.toArray().at(offset + t * timeStride);
-        const QByteArray &token = (*tokens)[offset + t * timeStride];
-        if (value.isNull()) {
-            series.nullYears.append(year);
+        if (value.isNull())
             continue;
-        }
         if (!value.isDouble())
             return notJsonStat("\"value\" is not an array of numbers");
-        QByteArray plain;
-        const QStringList arguments {period, QString::fromLatin1(token)};
-        switch (plainDecimal(token, &plain)) {
-        case DecimalCheck::NotANumber:
-            return refuse(UpdateMessage(UpdateTexts::notANumber, arguments));
-        case DecimalCheck::NotPositive:
-            return refuse(UpdateMessage(UpdateTexts::notPositive, arguments));
-        case DecimalCheck::TooManyDigits:
-            return refuse(
-                UpdateMessage(UpdateTexts::tooManyDigits, arguments + QStringList {QString::number(mostIndexDigits)}));
-        case DecimalCheck::Fine:
-            break;
-        }
-        // The scanner and QJsonDocument must have read the same array; a
-        // second "value" member could set them apart.
-        if (plain.toDouble() != value.toDouble())
-            return notJsonStat("\"value\" is given twice");
-        // Checked like any other year, then left out as the built-in table
-        // leaves it: its data are deficient.
-        if (year != missingYear)
-            series.values.insert(year, plain);
+        series.values.insert(*year, QByteArray::number(value.toDouble(), 'f', QLocale::FloatingPointShortest));
     }
     return series;
+}
+
+namespace {
+// "11xy" from "11xy.px", "statfin_khi_pxt_11xy.px" or "11xy".
+QString bareTableId(QString name)
+{
+    if (name.endsWith(QLatin1String(".px"), Qt::CaseInsensitive))
+        name.chop(3);
+    const QLatin1String prefix("_pxt_");
+    const qsizetype at = name.lastIndexOf(prefix);
+    return at < 0 ? name : name.mid(at + prefix.size());
+}
+} // namespace
+
+QUrl tableListUrl(const QUrl &tableUrl)
+{
+    return tableUrl.adjusted(QUrl::RemoveFilename | QUrl::StripTrailingSlash | QUrl::RemoveQuery);
+}
+
+std::optional<QUrl> listedTableUrl(const QByteArray &list, const QUrl &tableUrl, UpdateMessage *why)
+{
+    const QString listUrl = tableListUrl(tableUrl).toString();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(list, &error);
+    if (error.error != QJsonParseError::NoError) {
+        const UpdateMessage notJson(UpdateTexts::notJson, {error.errorString(), QString::number(error.offset)});
+        *why = UpdateMessage(UpdateTexts::listUnreadable, {listUrl, notJson.in(true)}, {listUrl, notJson.in(false)});
+        return std::nullopt;
+    }
+    const QString wanted = bareTableId(tableUrl.fileName());
+    QString found;
+    // Anything but an array holds no table.
+    for (const QJsonValue &entry : document.array()) {
+        const QString id = entry.toObject().value(QLatin1String("id")).toString();
+        const QString bare = bareTableId(id);
+        // A plain file name, so that the list can name nothing outside its folder.
+        if (entry.toObject().value(QLatin1String("type")).toString() != QLatin1String("t") || id.contains(u'/')
+            || !(bare == wanted || bare.startsWith(wanted + u'_')))
+            continue;
+        // The bare id before one with a version suffix.
+        if (found.isEmpty() || bare == wanted)
+            found = id;
+        if (bare == wanted)
+            break;
+    }
+    if (found.isEmpty()) {
+        *why = UpdateMessage(UpdateTexts::notListed, {listUrl, wanted});
+        return std::nullopt;
+    }
+    QUrl url = tableListUrl(tableUrl);
+    url.setPath(url.path() + u'/' + found);
+    return url;
 }

@@ -1,49 +1,18 @@
-#include "indexupdate/indexfetch.h"
 #include "indexupdate/indexupdate.h"
 
-namespace {
+// The module's root object, which QPluginLoader makes in the program.
+class IndexUpdateModule final : public QObject, public IndexFetchMaker {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID KOLIKKOMAT_INDEX_FETCH_IID)
+    Q_INTERFACES(IndexFetchMaker)
 
-IndexUpdateOptions optionsFor(const QUrl &tableUrl)
-{
-    IndexUpdateOptions options;
-    options.tableUrl = tableUrl;
-    return options;
-}
-
-class Fetch final : public IndexFetch {
 public:
-    explicit Fetch(const QUrl &tableUrl)
-        : update(optionsFor(tableUrl))
+    IndexFetch *makeFetch(const QUrl &tableUrl) override
     {
-        QObject::connect(&update, &IndexUpdate::finished, &update, [this](const IndexUpdateOutcome &outcome) {
-            if (finished)
-                finished(outcome);
-        });
+        IndexUpdateOptions options;
+        options.tableUrl = tableUrl;
+        return new IndexUpdate(options);
     }
-
-    void start(Finished finished) override
-    {
-        if (update.isRunning())
-            return;
-        this->finished = std::move(finished);
-        update.start();
-    }
-    void cancel() override { update.cancel(); }
-    bool isRunning() const override { return update.isRunning(); }
-
-private:
-    IndexUpdate update;
-    Finished finished;
 };
 
-} // namespace
-
-extern "C" Q_DECL_EXPORT IndexFetch *KOLIKKOMAT_MAKE_INDEX_FETCH(const QUrl &tableUrl)
-{
-    return new Fetch(tableUrl);
-}
-
-extern "C" Q_DECL_EXPORT void KOLIKKOMAT_RUN_INDEX_FETCH(const QUrl &tableUrl, IndexUpdateOutcome &outcome)
-{
-    outcome = runIndexUpdate(optionsFor(tableUrl));
-}
+#include "module.moc"

@@ -7,19 +7,20 @@
 #include "indexupdate/updatemessage.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>
 
 class PriceIndex;
 
-// Why the series may not be kept, or nothing when it may: every year from the
-// built-in table's first to the series' last (except 1914) must be there, and
-// each year of the built-in table must agree with it rounded to whole points.
-std::optional<UpdateMessage> checkSeries(const FetchedSeries &series, const PriceIndex &builtIn);
-
-// The value rounded to whole points, halves away from zero, from its text.
-qint64 roundedPoints(const QByteArray &decimal);
+// Why the series may not be kept, or nothing when it may. Every year from the
+// built-in table's first to the series' last (except 1914) must be there,
+std::optional<UpdateMessage> checkYears(const FetchedSeries &series, const PriceIndex &builtIn);
+// and each year of the built-in table must agree, rounded to whole points,
+// with the values the table file reader took from it.
+std::optional<UpdateMessage> checkBuiltInYears(
+    const FetchedSeries &series, const PriceIndex &fetched, const PriceIndex &builtIn);
 
 // A plain decimal as the user reads it: grouped by threes, with the
 // language's separators.
@@ -27,3 +28,5 @@ QString pointsText(const QByteArray &plain, bool finnish);
 
 // "1860–2026".
 QString yearRange(int first, int last);
+// Years in order, each run of consecutive ones as a range: "2024–2026, 2028".
+QString yearsText(const QList<int> &years);

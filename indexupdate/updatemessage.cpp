@@ -2,26 +2,23 @@
 
 namespace {
 
-// One pass, so that a figure holding "%1", as a server's text may, is left as
-// it is.
-QString fill(const QString &text, const QStringList &arguments)
+// In one pass, so that a figure holding "%1", as a server's text may, is left
+// as it is.
+QString filled(const QString &text, const QStringList &figures)
 {
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('%') && i + 1 < text.size() && text[i + 1] >= QLatin1Char('1')
-            && text[i + 1] <= QLatin1Char('9')) {
-            const int index = text[i + 1].digitValue() - 1;
-            if (index < arguments.size()) {
-                result += arguments[index];
-                ++i;
-                continue;
-            }
-        }
-        result += c;
+    switch (figures.size()) {
+    case 0:
+        return text;
+    case 1:
+        return text.arg(figures[0]);
+    case 2:
+        return text.arg(figures[0], figures[1]);
+    case 3:
+        return text.arg(figures[0], figures[1], figures[2]);
+    default:
+        Q_ASSERT(figures.size() == 4);
+        return text.arg(figures[0], figures[1], figures[2], figures[3]);
     }
-    return result;
 }
 
 } // namespace
@@ -33,7 +30,21 @@ UpdateMessage::UpdateMessage(const Bilingual &text, const QStringList &arguments
 
 UpdateMessage::UpdateMessage(
     const Bilingual &text, const QStringList &finnishArguments, const QStringList &englishArguments)
-    : finnishText(fill(text.in(true), finnishArguments))
-    , englishText(fill(text.in(false), englishArguments))
+    : finnishText(filled(text.in(true), finnishArguments))
+    , englishText(filled(text.in(false), englishArguments))
 {
+}
+
+UpdateMessage UpdateMessage::joined(const QList<UpdateMessage> &messages)
+{
+    QStringList finnish;
+    QStringList english;
+    for (const UpdateMessage &message : messages) {
+        finnish.append(message.finnishText);
+        english.append(message.englishText);
+    }
+    UpdateMessage all;
+    all.finnishText = finnish.join(QLatin1Char(' '));
+    all.englishText = english.join(QLatin1Char(' '));
+    return all;
 }

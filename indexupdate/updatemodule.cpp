@@ -3,10 +3,10 @@
 #include "indexupdate/updatetexts.h"
 
 #include <QCoreApplication>
-#include <QLibrary>
+#include <QEventLoop>
+#include <QPluginLoader>
 
-#define KOLIKKOMAT_NAME_OF(symbol) KOLIKKOMAT_STRING_OF(symbol)
-#define KOLIKKOMAT_STRING_OF(symbol) #symbol
+#include <memory>
 
 QString updateModulePath()
 {
@@ -19,15 +19,33 @@ const UpdateModule &updateModule()
 {
     static const UpdateModule module = [] {
         // Never unloaded: a fetch made by it may outlive any one caller.
-        QLibrary library(updateModulePath());
-        UpdateModule loaded;
-        loaded.makeFetch
-            = reinterpret_cast<MakeIndexFetch *>(library.resolve(KOLIKKOMAT_NAME_OF(KOLIKKOMAT_MAKE_INDEX_FETCH)));
-        loaded.runFetch
-            = reinterpret_cast<RunIndexFetch *>(library.resolve(KOLIKKOMAT_NAME_OF(KOLIKKOMAT_RUN_INDEX_FETCH)));
-        if (!loaded.makeFetch || !loaded.runFetch)
-            return UpdateModule {nullptr, nullptr, UpdateMessage(UpdateTexts::moduleMissing, {library.errorString()})};
-        return loaded;
+        QPluginLoader loader(updateModulePath());
+        QObject *root = loader.instance();
+        if (auto *maker = qobject_cast<IndexFetchMaker *>(root))
+            return UpdateModule {maker, {}};
+        const QString path = updateModulePath();
+        if (root)
+            return UpdateModule {nullptr,
+                UpdateMessage(UpdateTexts::moduleMissing, {path, UpdateTexts::otherBuild.in(true)},
+                    {path, UpdateTexts::otherBuild.in(false)})};
+        return UpdateModule {nullptr, UpdateMessage(UpdateTexts::moduleMissing, {path, loader.errorString()})};
     }();
     return module;
+}
+
+IndexUpdateOutcome runIndexFetch(const QUrl &tableUrl)
+{
+    const UpdateModule &module = updateModule();
+    if (!module.maker)
+        return {IndexUpdateOutcome::Refused, module.failure};
+    const std::unique_ptr<IndexFetch> fetch(module.maker->makeFetch(tableUrl));
+    IndexUpdateOutcome outcome;
+    QEventLoop loop;
+    fetch->start([&](const IndexUpdateOutcome &result) {
+        outcome = result;
+        loop.quit();
+    });
+    if (fetch->isRunning())
+        loop.exec();
+    return outcome;
 }

@@ -12,8 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
 std::optional<int> readYear(const QByteArray &field)
 {
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
@@ -24,6 +22,8 @@ std::optional<int> readYear(const QByteArray &field)
         return std::nullopt;
     return year;
 }
+
+namespace {
 
 // The file's bytes, or why not. Opened without waiting, so that a FIFO or a
 // device is refused rather than read from until someone writes to it.

@@ -34,6 +34,10 @@ struct IndexFileError {
     int line = 0;
 };
 
+// A year as a table writes it, in a file or in Statistics Finland's answer:
+// one to four digits, not 0.
+std::optional<int> readYear(const QByteArray &field);
+
 // The cost-of-living index (1914:1-6 = 100), one exact value a year.
 class PriceIndex {
 public:

@@ -20,10 +20,7 @@ export CXXFLAGS="$CPPFLAGS $CXXFLAGS -ffile-prefix-map=$build=build"
 export SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$source_dir/changelog" -STimestamp)
 
 rm -f "$build"/kolikkomat_*.deb
-# Private libraries in the multiarch folder, as debhelper puts them: under
-# lib/ itself CPack would add ldconfig calls that lintian warns of.
-cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKOLIKKOMAT_BUILD_TESTS=OFF \
-    -DCMAKE_INSTALL_LIBDIR="lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)" >/dev/null
+cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKOLIKKOMAT_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" >/dev/null
 (cd "$build" && cpack -G DEB >cpack.log 2>&1) || { cat "$build/cpack.log"; exit 1; }
 ls "$build"/kolikkomat_*.deb

@@ -16,7 +16,7 @@ build_packages=(cmake make ninja-build g++ qt6-base-dev libgmp-dev fonts-liberat
 # server, and act through pyatspi.
 test_packages=(qt6-base-private-dev libxcb1-dev xvfb xauth desktop-file-utils appstream dpkg-dev file man-db lintian
     xdotool libxcb-xfixes0-dev weston xwayland qt6-wayland x11-utils adwaita-icon-theme devscripts
-    orca pulseaudio speech-dispatcher at-spi2-core dbus dbus-daemon dbus-bin python3-pyatspi mmdebstrap)
+    orca pulseaudio speech-dispatcher at-spi2-core dbus dbus-daemon dbus-bin python3-pyatspi mmdebstrap openssl iproute2)
 
 install_missing() {
     local missing=() package

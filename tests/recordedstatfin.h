@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSslConfiguration>
+#include <QSslKey>
 #include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -20,10 +21,11 @@
 #include <memory>
 #include <optional>
 
-// The answers are recorded as Statistics Finland's PxWeb API gives them: the
-// table's description for a GET, a json-stat2 dataset for the POST of a
-// query; their figures are the built-in table's, with 1914 null and an
-// invented 2026.
+// The answers are recorded as Statistics Finland's PxWeb API gives them since
+// 8 June 2026: the table's description for a GET, a json-stat2 dataset for
+// the POST of a query, the folder's table list for a GET on the folder;
+// their figures are the built-in table's, with 1914 null and an invented
+// 2026. The format of before, which a mirror may keep, can be asked for.
 
 // Period and the value's JSON text, "null" for none.
 using Rows = QList<QPair<QString, QByteArray>>;
@@ -73,35 +75,45 @@ inline QStringList periods(const Rows &rows)
     return result;
 }
 
+// How the answers name the variables and the point figure: by codes since
+// 8 June 2026, the texts ("Vuosi", "Tiedot") kept in "text" and "label".
+struct Format {
+    QString timeCode = QStringLiteral("timeperiod_y");
+    QString contentCode = QStringLiteral("contentscode");
+    QString pointCode = QStringLiteral("khi-pisteluku");
+};
+// As the service named them before, by their texts.
+inline const Format oldFormat {QStringLiteral("Vuosi"), QStringLiteral("Tiedot"), QStringLiteral("pisteluku")};
+
+// The content variable's values in the description; by default the point
+// figure alone.
 struct Content {
-    QString code = QStringLiteral("Tiedot");
-    QStringList values {QStringLiteral("pisteluku")};
-    QStringList texts {QStringLiteral("Pisteluku")};
+    QStringList values;
+    QStringList texts {pointLabel};
 };
 
-inline QByteArray description(const Rows &rows, const QString &timeCode = QStringLiteral("Vuosi"),
-    const Content &content = {}, bool timeMarked = true)
+inline QByteArray description(
+    const Rows &rows, const Format &format = {}, const Content &content = {}, bool timeMarked = true)
 {
     const QStringList years = periods(rows);
-    QJsonObject time {{"code", timeCode}, {"text", "Vuosi"}, {"values", QJsonArray::fromStringList(years)},
+    QJsonObject time {{"code", format.timeCode}, {"text", "Vuosi"}, {"values", QJsonArray::fromStringList(years)},
         {"valueTexts", QJsonArray::fromStringList(years)}};
     if (timeMarked)
         time.insert("time", true);
-    const QJsonObject contents {{"code", content.code}, {"text", "Tiedot"},
-        {"values", QJsonArray::fromStringList(content.values)},
-        {"valueTexts", QJsonArray::fromStringList(content.texts)}};
+    const QStringList values = content.values.isEmpty() ? QStringList {format.pointCode} : content.values;
+    const QJsonObject contents {{"code", format.contentCode}, {"text", "Tiedot"},
+        {"values", QJsonArray::fromStringList(values)}, {"valueTexts", QJsonArray::fromStringList(content.texts)}};
     return QJsonDocument(QJsonObject {{"title", "Elinkustannusindeksi (1914:1-6=100) muuttujina Vuosi ja Tiedot"},
                              {"variables", QJsonArray {time, contents}}})
         .toJson();
 }
 
-// Written by hand so that the values keep the very digits given. The point
-// figure's values go under the label "Pisteluku", every other content label
-// gets values of its own interleaved with them, as a dataset of two content
-// values has them, the time dimension first or last; an extension holding a
-// "value" of its own comes before the dataset's.
-inline QByteArray dataset(const Rows &rows, const QString &timeCode = QStringLiteral("Vuosi"),
-    const QStringList &contentLabels = {pointLabel}, bool timeRole = true, bool timeFirst = true)
+// The values written as JSON text, so that a test can give any number's
+// form. The point figure's values go under the label "Pisteluku", every other
+// content label gets values of its own interleaved with them, as a dataset of
+// two content values has them, the time dimension first or last.
+inline QByteArray dataset(const Rows &rows, const Format &format = {}, const QStringList &contentLabels = {pointLabel},
+    bool timeRole = true, bool timeFirst = true)
 {
     QJsonObject timeIndex;
     QJsonObject timeLabels;
@@ -112,26 +124,31 @@ inline QByteArray dataset(const Rows &rows, const QString &timeCode = QStringLit
     QJsonArray contentIndex;
     QJsonObject contentLabelObject;
     for (qsizetype i = 0; i < contentLabels.size(); ++i) {
-        const QString code
-            = contentLabels[i] == pointLabel ? QStringLiteral("pisteluku") : QStringLiteral("muu%1").arg(i);
+        const QString code = contentLabels[i] == pointLabel ? format.pointCode : QStringLiteral("muu%1").arg(i);
         contentIndex.append(code);
         contentLabelObject.insert(code, contentLabels[i]);
     }
     const QJsonObject dimension {
-        {timeCode,
+        {format.timeCode,
             QJsonObject {{"label", "Vuosi"}, {"category", QJsonObject {{"index", timeIndex}, {"label", timeLabels}}}}},
-        {"Tiedot",
+        {format.contentCode,
             QJsonObject {{"label", "Tiedot"},
                 {"category", QJsonObject {{"index", contentIndex}, {"label", contentLabelObject}}}}}};
     QJsonObject head {{"version", "2.0"}, {"class", "dataset"},
         {"label", "Elinkustannusindeksi (1914:1-6=100) muuttujina Vuosi ja Tiedot"}, {"source", "Tilastokeskus"},
-        {"dimension", dimension}, {"extension", QJsonObject {{"px", QJsonObject {{"value", QJsonArray {"x"}}}}}}};
+        {"updated", "2026-06-08T05:00:00Z"}, {"dimension", dimension},
+        {"extension",
+            QJsonObject {
+                {"px", QJsonObject {{"tableid", "11xy"}, {"matrix", "11xy"}, {"decimals", 1}, {"language", "fi"}}}}}};
     const int years = int(rows.size());
     const int contents = int(contentLabels.size());
-    head.insert("id", timeFirst ? QJsonArray {timeCode, "Tiedot"} : QJsonArray {"Tiedot", timeCode});
+    head.insert("id",
+        timeFirst ? QJsonArray {format.timeCode, format.contentCode}
+                  : QJsonArray {format.contentCode, format.timeCode});
     head.insert("size", timeFirst ? QJsonArray {years, contents} : QJsonArray {contents, years});
     if (timeRole)
-        head.insert("role", QJsonObject {{"time", QJsonArray {timeCode}}, {"metric", QJsonArray {"Tiedot"}}});
+        head.insert(
+            "role", QJsonObject {{"time", QJsonArray {format.timeCode}}, {"metric", QJsonArray {format.contentCode}}});
     QByteArray text = QJsonDocument(head).toJson(QJsonDocument::Compact);
     text.chop(1);
     text += ",\"value\":[";
@@ -142,6 +159,32 @@ inline QByteArray dataset(const Rows &rows, const QString &timeCode = QStringLit
     }
     text += "]}";
     return text;
+}
+
+// The folder's table list, as a GET on it answers: the tables of the ids
+// given, with a level and another table around them.
+inline QByteArray tableList(const QStringList &ids)
+{
+    QJsonArray list {QJsonObject {{"id", "arkisto"}, {"type", "l"}, {"text", "Arkisto"}}};
+    for (const QString &id : ids)
+        list.append(QJsonObject {{"id", id}, {"type", "t"},
+            {"text", "Elinkustannusindeksi (1914:1-6=100), vuosikeskiarvot"}, {"updated", "2026-06-08T08:00:00"}});
+    list.append(QJsonObject {
+        {"id", "11xx.px"}, {"type", "t"}, {"text", "Kuluttajahintaindeksi"}, {"updated", "2026-06-08T08:00:00"}});
+    return QJsonDocument(list).toJson();
+}
+
+// A server's side of TLS: its certificate and EC key, from PEM files.
+inline QSslConfiguration serverTls(const QString &certificatePath, const QString &keyPath)
+{
+    QFile certificate(certificatePath);
+    QFile key(keyPath);
+    if (!certificate.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
+        qFatal("Cannot read the certificate %s or its key", qPrintable(certificatePath));
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(QSslCertificate(&certificate));
+    configuration.setPrivateKey(QSslKey(&key, QSsl::Ec));
+    return configuration;
 }
 
 inline QByteArray http(int status, const QByteArray &reason, const QByteArray &body)
@@ -162,8 +205,9 @@ inline QByteArray ok(const QByteArray &body)
 // came.
 class RecordedServer {
 public:
-    // With a TLS configuration, over TLS.
-    explicit RecordedServer(QList<QByteArray> answers, const std::optional<QSslConfiguration> &tls = std::nullopt)
+    // With a TLS configuration, over TLS; on the port given, or any.
+    explicit RecordedServer(
+        QList<QByteArray> answers, const std::optional<QSslConfiguration> &tls = std::nullopt, quint16 port = 0)
         : answers(std::move(answers))
     {
         if (tls) {
@@ -177,15 +221,17 @@ public:
             while (QTcpSocket *socket = server->nextPendingConnection())
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { take(socket); });
         });
-        if (!server->listen(QHostAddress::LocalHost))
-            qFatal("Cannot listen on 127.0.0.1");
+        if (!server->listen(QHostAddress::LocalHost, port))
+            qFatal("Cannot listen on 127.0.0.1:%d", port);
     }
 
-    QUrl url() const
+    // The table's address on it, or another file's in the same folder.
+    QUrl url(const QString &file = QStringLiteral("11xy.px")) const
     {
-        return QUrl(QStringLiteral("%1://127.0.0.1:%2/PxWeb/api/v1/fi/StatFin/khi/11xy.px")
+        return QUrl(QStringLiteral("%1://127.0.0.1:%2/PxWeb/api/v1/fi/StatFin/khi/%3")
                         .arg(qobject_cast<QSslServer *>(server.get()) ? "https" : "http")
-                        .arg(server->serverPort()));
+                        .arg(server->serverPort())
+                        .arg(file));
     }
     quint16 port() const { return server->serverPort(); }
 

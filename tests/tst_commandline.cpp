@@ -30,8 +30,7 @@ struct Run
 
 // The index tables: a data directory without one, one holding a good
 // table, one holding a bad one, and table files good, bad and missing.
-struct IndexFiles
-{
+struct IndexFiles {
     QTemporaryDir folder;
     QString emptyDataHome = folder.filePath("empty");
     QString dataHome = folder.filePath("data");
@@ -185,6 +184,9 @@ private slots:
     void messagesShowAmountsSafely();
     void complaints_data();
     void complaints();
+    void bytesNotUtf8ShownAlike_data();
+    void bytesNotUtf8ShownAlike();
+    void helpEscapesTablePath();
     void moneyValueAndRounding_data();
     void moneyValueAndRounding();
     void helpsTableUpdateWorksAsWritten();
@@ -553,6 +555,57 @@ void TestCommandLine::complaints()
     QCOMPARE(run.status, 1);
 }
 
+void TestCommandLine::bytesNotUtf8ShownAlike_data()
+{
+    QTest::addColumn<QByteArray>("argument");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("amount") << QByteArray("1\xff\xc3") << "cannot read the amount \"1\\xff\\xc3\"";
+    QTest::newRow("option") << QByteArray("--\xff") << "unknown option --\\xff";
+}
+
+// As an argument and as a line of standard input, the same bytes are shown
+// the same way.
+void TestCommandLine::bytesNotUtf8ShownAlike()
+{
+    QFETCH(QByteArray, argument);
+    QFETCH(QString, err);
+
+    // QProcess passes arguments as text; the shell's printf passes the bytes
+    // as they are, each written in octal.
+    QString octal;
+    for (const char byte : argument)
+        octal += QString::asprintf("\\0%03o", unsigned(static_cast<unsigned char>(byte)));
+    QProcess shell;
+    shell.setProcessEnvironment(terminal({}));
+    shell.start(QStringLiteral("/bin/sh"),
+        {"-c", "exec \"$0\" --euroiksi \"$(printf '%b' \"$1\")\"", QStringLiteral(KOLIKKOMAT_EXECUTABLE), octal});
+    QVERIFY(shell.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(shell.readAllStandardError()).section('\n', 0, 0), "kolikkomat: " + err);
+
+    if (argument.startsWith('-'))
+        return;
+    const Run run = kolikkomat({"--euroiksi"}, {}, argument + '\n');
+    QCOMPARE(QString::fromUtf8(run.err), "kolikkomat: line 1: " + err + "\n");
+}
+
+// The table in use is named with its path escaped, as the refused one is.
+void TestCommandLine::helpEscapesTablePath()
+{
+    QTemporaryDir folder;
+    const QString dataHome = folder.filePath("a\x1b[2Jb");
+    QVERIFY(QDir().mkpath(dataHome + "/kolikkomat"));
+    QFile table(dataHome + "/kolikkomat/elinkustannusindeksi.csv");
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    table.write("vuosi;pisteluku\n2026;290000\n");
+    table.close();
+
+    const Run run = kolikkomat({"--help"}, {"XDG_DATA_HOME=" + dataHome});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(!run.out.contains('\x1b'), run.out.constData());
+    QVERIFY2(run.out.contains("a\\x1b[2Jb/kolikkomat/elinkustannusindeksi.csv"), run.out.constData());
+}
+
 void TestCommandLine::moneyValueAndRounding_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -627,11 +680,12 @@ void TestCommandLine::moneyValueAndRounding_data()
         << 1;
     // 1000 digits are read and found too large; one character more is not read.
     QTest::newRow("amount too long to read exactly")
-        << QStringList {"--euroiksi", "--round"} << none << QByteArray(QByteArray(1000, '1') + "\n" + QByteArray(1001, '1') + "\n")
-        << "\n\n"
+        << QStringList {"--euroiksi", "--round"} << none
+        << QByteArray(QByteArray(1000, '1') + "\n" + QByteArray(1001, '1') + "\n") << "\n\n"
         << "kolikkomat: line 1: the result for the amount \"" + QString(60, '1')
             + "…\" is out of range: it must be below 10^30\n"
-              "kolikkomat: line 2: the amount \"" + QString(60, '1') + "…\" is longer than 1000 characters\n"
+              "kolikkomat: line 2: the amount \""
+            + QString(60, '1') + "…\" is longer than 1000 characters\n"
         << 1;
     QTest::newRow("money value out of range, in Finnish") << QStringList {"--vuodesta", "1860", "--vuoteen", "2025"}
                                                           << fi << QByteArray("1" + QByteArray(30, '0') + "\n") << "\n"
@@ -755,7 +809,8 @@ void TestCommandLine::updatesTable()
     Run run = kolikkomat({"--päivitä-indeksi", "--osoite", server.url().toString()}, variables);
     QCOMPARE(QString::fromUtf8(run.err), QString());
     QCOMPARE(QString::fromUtf8(run.out),
-        "Table updated: years 1860–2026, new year 2026 (value 289,765.4). Saved to " + path + ".\n");
+        "Table updated: years 1860–2026. New year 2026, value 289,765.4. Saved to " + path + ". Fetched from "
+            + server.url().toString() + ".\n");
     QCOMPARE(run.status, 0);
     QCOMPARE(server.requests.size(), 2);
     IndexFileError error;
@@ -773,7 +828,8 @@ void TestCommandLine::updatesTable()
     const QByteArray before = readAll(path);
     run = kolikkomat(
         {"--update-index", "--url", server.url().toString()}, variables + QStringList {"LANG=fi_FI.UTF-8"});
-    QCOMPARE(QString::fromUtf8(run.out), "Taulukko on jo ajan tasalla: vuodet 1860–2026.\n");
+    QCOMPARE(QString::fromUtf8(run.out),
+        "Taulukko on jo ajan tasalla: vuodet 1860–2026. Haettu osoitteesta " + server.url().toString() + ".\n");
     QCOMPARE(run.status, 0);
     QCOMPARE(readAll(path), before);
 }
@@ -785,8 +841,11 @@ void TestCommandLine::refusedUpdateLeavesTable_data()
 
     const Rows rows = publishedRows();
     const QByteArray meta = ok(description(rows));
-    QTest::newRow("404") << QList<QByteArray> {http(404, "Not Found", "{}")}
-                         << "The server 127.0.0.1 answered with status 404 Not Found.";
+    // "%1" stands for the address of the table list.
+    QTest::newRow("404, not in the table list")
+        << QList<QByteArray> {http(404, "Not Found", "{}"), ok(tableList({"11xz.px"}))}
+        << "The server 127.0.0.1 answered with status 404 Not Found. The table list at %1 holds no table 11xy. "
+           "--osoite takes another address.";
     QTest::newRow("not JSON") << QList<QByteArray> {meta, ok("<html>Huoltokatko</html>")}
                               << "The answer is not JSON (illegal value, at offset 1).";
     QTest::newRow("a built-in year differs")
@@ -811,7 +870,8 @@ void TestCommandLine::refusedUpdateLeavesTable()
 
     const Run run = kolikkomat({"--update-index", "--url", server.url().toString()},
         {"XDG_DATA_HOME=" + dataHome.path(), "no_proxy=127.0.0.1"});
-    QCOMPARE(QString::fromUtf8(run.err), "kolikkomat: " + err + "\n");
+    const QString list = server.url().adjusted(QUrl::RemoveFilename | QUrl::StripTrailingSlash).toString();
+    QCOMPARE(QString::fromUtf8(run.err), "kolikkomat: " + err.replace("%1", list) + "\n");
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.status, 1);
     QCOMPARE(readAll(path), table);
@@ -822,31 +882,47 @@ void TestCommandLine::updateWithoutModuleFails_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("variables");
     QTest::addColumn<QString>("err");
+    // Beside the program where the module belongs, if any.
+    QTest::addColumn<QString>("module");
 
     QTest::newRow("Finnish") << QStringList {"--päivitä-indeksi"} << QStringList {"LANG=fi_FI.UTF-8"}
-                             << "kolikkomat: Päivitysosaa ei voitu ladata, joten taulukkoa ei päivitetty: ";
+                             << "kolikkomat: Päivitysosaa ei voitu ladata, joten taulukkoa ei päivitetty: "
+                             << QString();
     QTest::newRow("English") << QStringList {"--update-index", "--url", "http://127.0.0.1:9/x"} << QStringList {}
-                             << "kolikkomat: The update module could not be loaded, so the table was not updated: ";
+                             << "kolikkomat: The update module could not be loaded, so the table was not updated: "
+                             << QString();
+    QTest::newRow("a module of another build")
+        << QStringList {"--update-index", "--url", "http://127.0.0.1:9/x"} << QStringList {}
+        << "kolikkomat: The update module could not be loaded, so the table was not updated: "
+        << QStringLiteral(KOLIKKOMAT_OTHER_BUILD_MODULE);
 }
 
-// The program copied where nothing of its own lies beside it.
+// The program copied where nothing of its own lies beside it, or a module
+// that is not its own.
 void TestCommandLine::updateWithoutModuleFails()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, variables);
     QFETCH(QString, err);
+    QFETCH(QString, module);
 
     QTemporaryDir folder;
     const QString alone = folder.filePath("bin/kolikkomat");
     QVERIFY(QDir().mkpath(folder.filePath("bin")));
     QVERIFY(QFile::copy(QStringLiteral(KOLIKKOMAT_EXECUTABLE), alone));
+    if (!module.isEmpty()) {
+        const QString modulePath = folder.filePath(KOLIKKOMAT_MODULE_PATH);
+        QVERIFY(QDir().mkpath(QFileInfo(modulePath).absolutePath()));
+        QVERIFY(QFile::copy(module, modulePath));
+    }
     QTemporaryDir dataHome;
 
     const Run run
         = kolikkomat(arguments, variables + QStringList {"XDG_DATA_HOME=" + dataHome.path()}, {}, Output::Pipe, alone);
     QVERIFY2(QString::fromUtf8(run.err).startsWith(err), run.err.constData());
-    // Says where it looked.
+    // Says where it looked, and why the module there would not do.
     QVERIFY2(run.err.contains(folder.path().toUtf8()), run.err.constData());
+    QCOMPARE(run.err.endsWith("indexupdate.so: it is of another build\n"), !module.isEmpty());
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.status, 1);
     QVERIFY(QDir(dataHome.path()).isEmpty());

@@ -6,8 +6,6 @@
 
 #include <QDir>
 #include <QScopeGuard>
-#include <QSignalSpy>
-#include <QSslKey>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,14 +16,8 @@ using namespace std::chrono_literals;
 // A self-signed certificate for 127.0.0.1, which nothing trusts unless told.
 QSslConfiguration serverTls()
 {
-    QFile certificate(QStringLiteral(KOLIKKOMAT_TEST_DATA "/selfsigned-cert.pem"));
-    QFile key(QStringLiteral(KOLIKKOMAT_TEST_DATA "/selfsigned-key.pem"));
-    if (!certificate.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
-        qFatal("Cannot read the test's certificate");
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setLocalCertificate(QSslCertificate(&certificate));
-    configuration.setPrivateKey(QSslKey(&key, QSsl::Ec));
-    return configuration;
+    return serverTls(QStringLiteral(KOLIKKOMAT_TEST_DATA "/selfsigned-cert.pem"),
+        QStringLiteral(KOLIKKOMAT_TEST_DATA "/selfsigned-key.pem"));
 }
 
 const QByteArray oldTable = "# Edellinen taulukko\nvuosi;pisteluku\n1860;78\n1861;86\n";
@@ -57,11 +49,20 @@ IndexUpdateOptions optionsFor(const QUrl &url, const QString &path, std::chrono:
 
 IndexUpdateOutcome runToEnd(IndexUpdate &update)
 {
-    QSignalSpy finished(&update, &IndexUpdate::finished);
-    update.start();
-    if (!finished.wait(20000) || finished.size() != 1)
-        return {IndexUpdateOutcome::Refused, UpdateMessage(Bilingual {"(ei loppunut)", "(did not finish)"}), {}, {}};
-    return finished.first().first().value<IndexUpdateOutcome>();
+    QList<IndexUpdateOutcome> outcomes;
+    update.start([&outcomes](const IndexUpdateOutcome &outcome) { outcomes.append(outcome); });
+    if (!QTest::qWaitFor([&outcomes] { return !outcomes.isEmpty(); }, 20000))
+        return {IndexUpdateOutcome::Refused, UpdateMessage(Bilingual {"(ei loppunut)", "(did not finish)"})};
+    return outcomes.first();
+}
+
+// The request's first line: "GET /PxWeb/api/v1/fi/StatFin/khi/11xy.px".
+QStringList requestLines(const RecordedServer &server)
+{
+    QStringList lines;
+    for (const QByteArray &request : server.requests)
+        lines.append(QString::fromLatin1(request.left(request.indexOf(" HTTP/1.1\r\n"))));
+    return lines;
 }
 
 } // namespace
@@ -73,6 +74,10 @@ private slots:
     void goodAnswer_data();
     void goodAnswer();
     void alreadyCurrent();
+    void countsWhatChanged_data();
+    void countsWhatChanged();
+    void findsMovedTable_data();
+    void findsMovedTable();
     void refusals_data();
     void refusals();
     void slowButSteady();
@@ -82,7 +87,6 @@ private slots:
     void trustedCertificate_data();
     void trustedCertificate();
     void throughProxy();
-    void blockingHelper();
     void environmentProxy_data();
     void environmentProxy();
     void userIndexPath_data();
@@ -95,26 +99,35 @@ void TestIndexUpdate::goodAnswer_data()
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QByteArray>("askedFor");
     QTest::addColumn<bool>("oldFileThere");
+    // Said of a year besides the new one.
+    QTest::addColumn<QString>("alsoEnglish");
 
     const Rows rows = publishedRows();
-    QTest::newRow("one content value, no folder yet")
-        << description(rows) << dataset(rows) << QByteArray(R"("code":"Vuosi")") << false;
-    const Content two {QStringLiteral("Tiedot"), {QStringLiteral("vuosimuutos"), QStringLiteral("pisteluku")},
-        {QStringLiteral("Vuosimuutos, %"), QStringLiteral("Pisteluku")}};
-    QTest::newRow("point figure among two, other codes")
-        << description(rows, QStringLiteral("timeperiod_y"), two)
-        << dataset(rows, QStringLiteral("timeperiod_y"), {QStringLiteral("Vuosimuutos, %"), pointLabel})
-        << QByteArray(R"({"code":"Tiedot","selection":{"filter":"item","values":["pisteluku"]}})") << true;
-    QTest::newRow("time dimension last") << description(rows, QStringLiteral("Vuosi"),
-        two) << dataset(rows, QStringLiteral("Vuosi"), {QStringLiteral("Vuosimuutos, %"), pointLabel}, true, false)
-                                         << QByteArray(R"("values":["pisteluku"])") << true;
-    // 283503.5 rounds up to the built-in 283504; the exponent is read exactly.
+    QTest::newRow("today's service, no folder yet")
+        << description(rows) << dataset(rows)
+        << QByteArray(R"({"code":"contentscode","selection":{"filter":"item","values":["khi-pisteluku"]}})") << false
+        << QString();
+    QTest::newRow("a mirror as the service was before 8 June 2026")
+        << description(rows, oldFormat) << dataset(rows, oldFormat)
+        << QByteArray(R"({"code":"Vuosi","selection":{"filter":"item","values":["1860",)") << true << QString();
+    const Content two {{QStringLiteral("khi-vuosimuutos"), QStringLiteral("khi-pisteluku")},
+        {QStringLiteral("Vuosimuutos, %"), pointLabel}};
+    QTest::newRow("point figure among two")
+        << description(rows, {}, two) << dataset(rows, {}, {QStringLiteral("Vuosimuutos, %"), pointLabel})
+        << QByteArray(R"({"code":"contentscode","selection":{"filter":"item","values":["khi-pisteluku"]}})") << true
+        << QString();
+    QTest::newRow("time dimension last") << description(
+        rows, {}, two) << dataset(rows, {}, {QStringLiteral("Vuosimuutos, %"), pointLabel}, true, false)
+                                         << QByteArray(R"("values":["khi-pisteluku"])") << true << QString();
+    // 283503.5 rounds up to the built-in 283504, and is kept; the exponent is
+    // read exactly.
     Rows decimals = changed(QStringLiteral("2025"), "283503.5");
     for (auto &row : decimals)
         if (row.first == QLatin1String("2026"))
             row.second = "2.897654E5";
     QTest::newRow("half up and an exponent")
-        << description(decimals) << dataset(decimals) << QByteArray(R"("format":"json-stat2")") << true;
+        << description(decimals) << dataset(decimals) << QByteArray(R"("format":"json-stat2")") << true
+        << " The value for 2025 changed.";
 }
 
 void TestIndexUpdate::goodAnswer()
@@ -123,6 +136,7 @@ void TestIndexUpdate::goodAnswer()
     QFETCH(QByteArray, data);
     QFETCH(QByteArray, askedFor);
     QFETCH(bool, oldFileThere);
+    QFETCH(QString, alsoEnglish);
 
     QTemporaryDir home;
     const QString path = home.filePath(QStringLiteral("share/kolikkomat/elinkustannusindeksi.csv"));
@@ -134,15 +148,16 @@ void TestIndexUpdate::goodAnswer()
     const IndexUpdateOutcome outcome = runToEnd(update);
 
     QCOMPARE(outcome.kind, IndexUpdateOutcome::Updated);
-    QVERIFY2(outcome.message.in(false).startsWith(
-                 QStringLiteral("Table updated: years 1860–2026, new year 2026 (value 289,765.4).")),
-        qPrintable(outcome.message.in(false)));
-    QVERIFY(outcome.message.in(true).startsWith(
-        QStringLiteral("Taulukko päivitetty: vuodet 1860–2026, uusi vuosi 2026 (pisteluku 289\u00A0765,4).")));
-    QCOMPARE(outcome.newYears, QList<int> {2026});
-    QCOMPARE(server.requests.size(), 2);
-    QVERIFY(server.requests[0].startsWith("GET /PxWeb/api/v1/fi/StatFin/khi/11xy.px HTTP/1.1\r\n"));
-    QVERIFY(server.requests[1].startsWith("POST /PxWeb/api/v1/fi/StatFin/khi/11xy.px HTTP/1.1\r\n"));
+    QCOMPARE(outcome.message.in(false),
+        "Table updated: years 1860–2026. New year 2026, value 289,765.4." + alsoEnglish + " Saved to " + path
+            + ". Fetched from " + server.url().toString() + ".");
+    if (alsoEnglish.isEmpty())
+        QCOMPARE(outcome.message.in(true),
+            "Taulukko päivitetty: vuodet 1860–2026. Uusi vuosi 2026, pisteluku 289\u00A0765,4. Tallennettu "
+            "tiedostoon "
+                + path + ". Haettu osoitteesta " + server.url().toString() + ".");
+    QCOMPARE(requestLines(server),
+        QStringList({"GET /PxWeb/api/v1/fi/StatFin/khi/11xy.px", "POST /PxWeb/api/v1/fi/StatFin/khi/11xy.px"}));
     QVERIFY2(server.requests[1].contains(askedFor), server.requests[1].constData());
 
     IndexFileError error;
@@ -171,8 +186,10 @@ void TestIndexUpdate::alreadyCurrent()
 
     const IndexUpdateOutcome again = runToEnd(update);
     QCOMPARE(again.kind, IndexUpdateOutcome::AlreadyCurrent);
-    QCOMPARE(again.message.in(true), QStringLiteral("Taulukko on jo ajan tasalla: vuodet 1860–2026."));
-    QCOMPARE(again.message.in(false), QStringLiteral("The table is already current: years 1860–2026."));
+    QCOMPARE(again.message.in(true),
+        "Taulukko on jo ajan tasalla: vuodet 1860–2026. Haettu osoitteesta " + server.url().toString() + ".");
+    QCOMPARE(again.message.in(false),
+        "The table is already current: years 1860–2026. Fetched from " + server.url().toString() + ".");
     QCOMPARE(readAll(path), first);
 
     // With no table of the user's, the built-in one is what is current.
@@ -194,90 +211,217 @@ void TestIndexUpdate::alreadyCurrent()
     QCOMPARE(readAll(partial), newYearOnly);
 }
 
+void TestIndexUpdate::countsWhatChanged_data()
+{
+    QTest::addColumn<QByteArray>("oldFile");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("finnish");
+
+    const QByteArray header = "vuosi;pisteluku\n";
+    const Rows rows = publishedRows();
+    QTest::newRow("one value changed") << header + "2026;289000\n"
+                                       << rows << "Table updated: years 1860–2026. The value for 2026 changed."
+                                       << "Taulukko päivitetty: vuodet 1860–2026. Vuoden 2026 pisteluku muuttui.";
+    QTest::newRow("a year dropped") << header + "2026;" + newValue + "\n2027;300000\n"
+                                    << rows << "Table updated: years 1860–2026. The year 2027 was dropped."
+                                    << "Taulukko päivitetty: vuodet 1860–2026. Vuosi 2027 poistui.";
+    Rows twoNew = rows;
+    twoNew.append({QStringLiteral("2027"), "300000"});
+    QTest::newRow("new years, values changed, years dropped")
+        << header + "2024;280000\n2025;283000\n2028;1\n2029;1\n"
+        << twoNew
+        << "Table updated: years 1860–2027. 2 new years: 2026–2027. 2 values changed: 2024–2025. 2 years were "
+           "dropped: 2028–2029."
+        << "Taulukko päivitetty: vuodet 1860–2027. Uusia vuosia 2: 2026–2027. Pisteluvut muuttuivat 2 vuodelta: "
+           "2024–2025. Vuosia poistui 2: 2028–2029.";
+}
+
+void TestIndexUpdate::countsWhatChanged()
+{
+    QFETCH(QByteArray, oldFile);
+    QFETCH(Rows, rows);
+    QFETCH(QString, english);
+    QFETCH(QString, finnish);
+
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("kolikkomat/elinkustannusindeksi.csv"));
+    QVERIFY(writeFile(path, oldFile));
+    RecordedServer server({ok(description(rows)), ok(dataset(rows))});
+    IndexUpdate update(optionsFor(server.url(), path));
+    const IndexUpdateOutcome outcome = runToEnd(update);
+    QCOMPARE(outcome.kind, IndexUpdateOutcome::Updated);
+    QVERIFY2(outcome.message.in(false).startsWith(english + ' '), qPrintable(outcome.message.in(false)));
+    QVERIFY2(outcome.message.in(true).startsWith(finnish + ' '), qPrintable(outcome.message.in(true)));
+}
+
+void TestIndexUpdate::findsMovedTable_data()
+{
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("found");
+
+    QTest::newRow("the old long name, answered with 400")
+        << "statfin_khi_pxt_11xy.px" << http(400, "Bad Request", "") << QStringList {"11xy.px"} << "11xy.px";
+    QTest::newRow("renamed with a version suffix")
+        << "11xy.px" << http(404, "Not Found", "{}") << QStringList {"11xy_2027.px"} << "11xy_2027.px";
+    QTest::newRow("back to the long name, the bare one preferred")
+        << "11xy.px" << http(404, "Not Found", "{}") << QStringList {"11xy_1.px", "statfin_khi_pxt_11xy.px"}
+        << "statfin_khi_pxt_11xy.px";
+}
+
+// A mirror moves its tables as the service does: --osoite addresses are
+// followed the same way.
+void TestIndexUpdate::findsMovedTable()
+{
+    QFETCH(QString, asked);
+    QFETCH(QByteArray, answer);
+    QFETCH(QStringList, listed);
+    QFETCH(QString, found);
+
+    const Rows rows = publishedRows();
+    RecordedServer server({answer, ok(tableList(listed)), ok(description(rows)), ok(dataset(rows))});
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("kolikkomat/elinkustannusindeksi.csv"));
+    IndexUpdate update(optionsFor(server.url(asked), path));
+    const IndexUpdateOutcome outcome = runToEnd(update);
+
+    QVERIFY2(outcome.kind == IndexUpdateOutcome::Updated, qPrintable(outcome.message.in(false)));
+    const QString folder = QStringLiteral("/PxWeb/api/v1/fi/StatFin/khi");
+    QCOMPARE(requestLines(server),
+        QStringList({"GET " + folder + '/' + asked, "GET " + folder, "GET " + folder + '/' + found,
+            "POST " + folder + '/' + found}));
+    QVERIFY2(outcome.message.in(false).endsWith(" The table has moved; as the table list says, it was fetched from "
+                 + server.url(found).toString() + "."),
+        qPrintable(outcome.message.in(false)));
+    QVERIFY(
+        outcome.message.in(true).endsWith(" Taulukko on siirtynyt; se haettiin taulukkoluettelon mukaan osoitteesta "
+            + server.url(found).toString() + "."));
+    QVERIFY(readAll(path).contains("# Osoite / address: " + server.url(found).toEncoded() + '\n'));
+}
+
 void TestIndexUpdate::refusals_data()
 {
     QTest::addColumn<QList<QByteArray>>("answers");
     QTest::addColumn<int>("stallMilliseconds");
+    QTest::addColumn<int>("requests");
+    // "%1" stands for the address of the table list.
     QTest::addColumn<QString>("finnish");
     QTest::addColumn<QString>("english");
 
     const Rows rows = publishedRows();
     const QByteArray meta = ok(description(rows));
+    const QByteArray notFound = http(404, "Not Found", "{}");
     const int patient = 10000;
     const auto withData = [&](const QByteArray &data) { return QList<QByteArray> {meta, ok(data)}; };
 
-    QTest::newRow("description 404") << QList<QByteArray> {http(404, "Not Found", "{}")} << patient
-                                     << "tilakoodilla 404 Not Found"
-                                     << "status 404 Not Found";
-    QTest::newRow("data 500") << QList<QByteArray> {meta, http(500, "Internal Server Error", "")} << patient
+    QTest::newRow("description 500, no list asked")
+        << QList<QByteArray> {http(500, "Internal Server Error", "")} << patient << 1
+        << "Palvelin 127.0.0.1 vastasi tilakoodilla 500 Internal Server Error."
+        << "The server 127.0.0.1 answered with status 500 Internal Server Error.";
+    QTest::newRow("404, not in the table list")
+        << QList<QByteArray> {notFound, ok(tableList({"11xz.px", "statfin_khi_pxt_11xyz.px"}))} << patient << 2
+        << "Palvelin 127.0.0.1 vastasi tilakoodilla 404 Not Found. Taulukkoluettelossa %1 ei ole taulukkoa 11xy. "
+           "Toisen osoitteen voi antaa valitsimella --osoite."
+        << "The server 127.0.0.1 answered with status 404 Not Found. The table list at %1 holds no table 11xy. "
+           "--osoite takes another address.";
+    QTest::newRow("404, the table list fails")
+        << QList<QByteArray> {notFound, http(503, "Service Unavailable", "")} << patient << 2
+        << "Taulukkoluetteloa %1 ei voitu lukea: Palvelin 127.0.0.1 vastasi tilakoodilla 503 Service Unavailable. "
+           "Toisen osoitteen voi antaa valitsimella --osoite."
+        << "The server 127.0.0.1 answered with status 404 Not Found. The table list at %1 could not be read: The "
+           "server 127.0.0.1 answered with status 503 Service Unavailable. --osoite takes another address.";
+    QTest::newRow("404, the table list not JSON")
+        << QList<QByteArray> {notFound, ok("<html></html>")} << patient << 2
+        << "Taulukkoluetteloa %1 ei voitu lukea: Vastaus ei ole JSON-muotoinen"
+        << "The table list at %1 could not be read: The answer is not JSON";
+    QTest::newRow("404, and 404 where the list says")
+        << QList<QByteArray> {notFound, ok(tableList({"11xy_2.px"})), notFound} << patient << 3
+        << "Taulukkoluettelo %1 nimeää sille osoitteen %1/11xy_2.px, mutta: Palvelin 127.0.0.1 vastasi "
+           "tilakoodilla 404 Not Found. Toisen osoitteen"
+        << "The table list at %1 names %1/11xy_2.px for it, but: The server 127.0.0.1 answered with status 404 Not "
+           "Found. --osoite takes another address.";
+    QTest::newRow("404, the list names the same address")
+        << QList<QByteArray> {notFound, ok(tableList({"11xy.px"}))} << patient << 2
+        << "Taulukkoluettelo %1 nimeää sille osoitteen %1/11xy.px, mutta: Palvelin 127.0.0.1 vastasi tilakoodilla "
+           "404 Not Found."
+        << "The table list at %1 names %1/11xy.px for it, but: The server 127.0.0.1 answered with status 404 Not "
+           "Found.";
+    QTest::newRow("moved, and not the same series")
+        << QList<QByteArray> {notFound, ok(tableList({"11xy_2.px"})), meta, ok(dataset(changed("1950", "1232")))}
+        << patient << 4 << "ei pyöristettynä vastaa ohjelman omaa pistelukua 9\u00A0891"
+        << "The table has moved; as the table list says, it was fetched from %1/11xy_2.px.";
+    QTest::newRow("data 500") << QList<QByteArray> {meta, http(500, "Internal Server Error", "")} << patient << 2
                               << "tilakoodilla 500"
                               << "status 500";
     const QByteArray data = dataset(rows);
     QByteArray cut = ok(data);
     cut.replace("Content-Length: " + QByteArray::number(data.size()),
         "Content-Length: " + QByteArray::number(data.size() + 500));
-    QTest::newRow("body cut short") << QList<QByteArray> {meta, cut} << patient
+    QTest::newRow("body cut short") << QList<QByteArray> {meta, cut} << patient << 2
                                     << QStringLiteral("tuli %1 tavua %2:sta").arg(data.size()).arg(data.size() + 500)
                                     << QStringLiteral("%1 of %2 bytes").arg(data.size()).arg(data.size() + 500);
-    QTest::newRow("not JSON") << withData("<html><body>Palvelu on tauolla</body></html>") << patient
+    QTest::newRow("not JSON") << withData("<html><body>Palvelu on tauolla</body></html>") << patient << 2
                               << "ei ole JSON-muotoinen"
                               << "is not JSON";
-    QTest::newRow("no time dimension") << withData(dataset(rows, QStringLiteral("Vuosi"), {QStringLiteral("Pisteluku")},
-        false)) << patient << "ei ole aikaulottuvuutta"
+    QTest::newRow("no time dimension") << withData(dataset(rows, {}, {pointLabel}, false)) << patient << 2
+                                       << "ei ole aikaulottuvuutta"
                                        << "has no time dimension";
     QTest::newRow("description without time variable")
-        << QList<QByteArray> {ok(description(rows, QStringLiteral("Vuosi"), {}, false))} << patient
-        << "ei ole aikamuuttujaa"
+        << QList<QByteArray> {ok(description(rows, {}, {}, false))} << patient << 1 << "ei ole aikamuuttujaa"
         << "has no time variable";
-    const Content others {QStringLiteral("Tiedot"), {QStringLiteral("muutos"), QStringLiteral("paino")},
+    const Content others {{QStringLiteral("khi-muutos"), QStringLiteral("khi-paino")},
         {QStringLiteral("Vuosimuutos, %"), QStringLiteral("Paino")}};
-    QTest::newRow("no point figure") << QList<QByteArray> {ok(description(rows, QStringLiteral("Vuosi"), others))}
-                                     << patient
+    QTest::newRow("no point figure") << QList<QByteArray> {ok(description(rows, {}, others))} << patient << 1
                                      << "ei ole pistelukua; muuttujassa Tiedot on vain: Vuosimuutos, %, Paino"
                                      << "holds only: Vuosimuutos, %, Paino";
-    QTest::newRow("missing year") << withData(dataset(without(QStringLiteral("1950")))) << patient
+    QTest::newRow("missing year") << withData(dataset(without(QStringLiteral("1950")))) << patient << 2
                                   << "Vuodelta 1950 ei ole pistelukua"
                                   << "The year 1950 has no value";
-    QTest::newRow("null year") << withData(dataset(changed(QStringLiteral("1950"), "null"))) << patient
+    QTest::newRow("null year") << withData(dataset(changed(QStringLiteral("1950"), "null"))) << patient << 2
                                << "Vuodelta 1950 ei ole pistelukua"
                                << "The year 1950 has no value";
     QTest::newRow("last built-in year missing")
-        << withData(dataset(without(QStringLiteral("2026")).mid(0, 165))) << patient << "Vuodelta 2025"
+        << withData(dataset(without(QStringLiteral("2026")).mid(0, 165))) << patient << 2 << "Vuodelta 2025"
         << "The year 2025";
-    QTest::newRow("built-in year differs") << withData(dataset(changed(QStringLiteral("1950"), "1232"))) << patient
+    QTest::newRow("no years") << withData(dataset({{QStringLiteral("1914"), "null"}})) << patient << 2
+                              << "Vuodelta 1860 ei ole pistelukua"
+                              << "The year 1860 has no value";
+    QTest::newRow("built-in year differs") << withData(dataset(changed(QStringLiteral("1950"), "1232"))) << patient << 2
                                            << "Vuoden 1950 pisteluku 1\u00A0232 ei pyöristettynä vastaa ohjelman omaa"
                                            << "value 1,232 for 1950, rounded, does not match the program's own value";
-    QTest::newRow("half rounds away") << withData(dataset(changed(QStringLiteral("2025"), "283504.5"))) << patient
+    QTest::newRow("half rounds away") << withData(dataset(changed(QStringLiteral("2025"), "283504.5"))) << patient << 2
                                       << "Vuoden 2025 pisteluku 283\u00A0504,5"
                                       << "value 283,504.5 for 2025";
     QTest::newRow("ten significant digits")
-        << withData(dataset(changed(QStringLiteral("2026"), "289765.4321"))) << patient << "yli 9 merkitsevää"
-        << "over 9 significant digits";
-    QTest::newRow("not positive") << withData(dataset(changed(QStringLiteral("1950"), "-1231"))) << patient
-                                  << "ei ole positiivinen"
-                                  << "is not positive";
+        << withData(dataset(changed(QStringLiteral("2026"), "289765.4321"))) << patient << 2
+        << "Vuoden 2026 pisteluvussa 289765.4321 on yli 9 merkitsevää"
+        << "The value 289765.4321 for 2026 has over 9 significant digits";
+    QTest::newRow("fourteen digits") << withData(dataset(changed(QStringLiteral("2026"), "289765.40000001"))) << patient
+                                     << 2 << "yli 9 merkitsevää"
+                                     << "over 9 significant digits";
+    QTest::newRow("not positive") << withData(dataset(changed(QStringLiteral("1950"), "-1231"))) << patient << 2
+                                  << "Vuoden 1950 pisteluku -1231 ei ole positiivinen"
+                                  << "The value -1231 for 1950 is not positive";
+    QTest::newRow("1914 checked too") << withData(dataset(changed(QStringLiteral("1914"), "0"))) << patient << 2
+                                      << "Vuoden 1914 pisteluku 0 ei ole positiivinen"
+                                      << "The value 0 for 1914 is not positive";
     Rows monthly = publishedRows();
     monthly.last().first = QStringLiteral("2026M01");
-    QTest::newRow("not a whole year") << withData(dataset(monthly)) << patient << "Ajanjakso 2026M01"
+    QTest::newRow("not a whole year") << withData(dataset(monthly)) << patient << 2 << "Ajanjakso 2026M01"
                                       << "The period 2026M01 is not a whole year";
-    QByteArray twice = dataset(rows);
-    QByteArray ones = "1";
-    for (qsizetype i = 1; i < rows.size(); ++i)
-        ones += ",1";
-    twice.insert(1, "\"value\":[" + ones + "],");
-    QTest::newRow("value given twice") << withData(twice) << patient << "JSON-stat 2.0"
-                                       << "\"value\" is given twice";
     const QByteArray big(10 * 1000 * 1000, ' ');
-    QTest::newRow("10 MB, length given") << withData(data + big) << patient << "yli 1048576 tavua"
+    QTest::newRow("10 MB, length given") << withData(data + big) << patient << 2 << "yli 1048576 tavua"
                                          << "over 1048576 bytes";
     // Left open: only the bytes counted as they come can stop it.
     QTest::newRow("10 MB, no length") << QList<QByteArray> {meta,
         "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n" + data + big}
-                                      << patient << "yli 1048576 tavua"
+                                      << patient << 2 << "yli 1048576 tavua"
                                       << "over 1048576 bytes";
-    QTest::newRow("server never answers") << QList<QByteArray> {} << 300 << "mitään 0,3 sekuntiin"
+    QTest::newRow("server never answers") << QList<QByteArray> {} << 300 << 1 << "mitään 0,3 sekuntiin"
                                           << "Nothing came from the server 127.0.0.1 for 0.3 seconds";
-    QTest::newRow("data never comes") << QList<QByteArray> {meta} << 300 << "0,3 sekuntiin"
+    QTest::newRow("data never comes") << QList<QByteArray> {meta} << 300 << 2 << "0,3 sekuntiin"
                                       << "for 0.3 seconds";
 }
 
@@ -285,6 +429,7 @@ void TestIndexUpdate::refusals()
 {
     QFETCH(QList<QByteArray>, answers);
     QFETCH(int, stallMilliseconds);
+    QFETCH(int, requests);
     QFETCH(QString, finnish);
     QFETCH(QString, english);
 
@@ -295,9 +440,13 @@ void TestIndexUpdate::refusals()
     IndexUpdate update(optionsFor(server.url(), path, std::chrono::milliseconds(stallMilliseconds)));
     const IndexUpdateOutcome outcome = runToEnd(update);
 
-    QVERIFY2(outcome.message.in(true).contains(finnish), qPrintable(outcome.message.in(true)));
-    QVERIFY2(outcome.message.in(false).contains(english), qPrintable(outcome.message.in(false)));
+    const QString list = server.url().adjusted(QUrl::RemoveFilename | QUrl::StripTrailingSlash).toString();
+    QVERIFY2(outcome.message.in(true).contains(finnish.replace(QLatin1String("%1"), list)),
+        qPrintable(outcome.message.in(true)));
+    QVERIFY2(outcome.message.in(false).contains(english.replace(QLatin1String("%1"), list)),
+        qPrintable(outcome.message.in(false)));
     QCOMPARE(outcome.kind, IndexUpdateOutcome::Refused);
+    QCOMPARE(server.requests.size(), requests);
     QCOMPARE(readAll(path), oldTable);
     QCOMPARE(QDir(home.filePath(QStringLiteral("kolikkomat"))).entryList(QDir::Files | QDir::Hidden),
         QStringList {QStringLiteral("elinkustannusindeksi.csv")});
@@ -322,6 +471,7 @@ void TestIndexUpdate::cancel_data()
     QTest::addColumn<int>("requestsBeforeCancel");
 
     QTest::newRow("fetching the description") << QList<QByteArray> {} << 1;
+    QTest::newRow("fetching the table list") << QList<QByteArray> {http(404, "Not Found", "{}")} << 2;
     QTest::newRow("fetching the data") << QList<QByteArray> {ok(description(publishedRows()))} << 2;
 }
 
@@ -334,21 +484,21 @@ void TestIndexUpdate::cancel()
     const QString path = home.filePath(QStringLiteral("elinkustannusindeksi.csv"));
     QVERIFY(writeFile(path, oldTable));
     RecordedServer server(answers);
-    IndexUpdate update(optionsFor(server.url(), path));
-    QSignalSpy finished(&update, &IndexUpdate::finished);
-    update.start();
+    // Short, so that a timeout left running would show within the wait below.
+    IndexUpdate update(optionsFor(server.url(), path, 200ms));
+    QList<IndexUpdateOutcome> outcomes;
+    update.start([&outcomes](const IndexUpdateOutcome &outcome) { outcomes.append(outcome); });
     QTRY_COMPARE(server.requests.size(), requestsBeforeCancel);
     QVERIFY(update.isRunning());
     update.cancel();
 
-    QCOMPARE(finished.size(), 1);
-    const auto outcome = finished.first().first().value<IndexUpdateOutcome>();
-    QCOMPARE(outcome.kind, IndexUpdateOutcome::Cancelled);
-    QCOMPARE(outcome.message.in(false), QStringLiteral("The update was cancelled; the table did not change."));
+    QCOMPARE(outcomes.size(), 1);
+    QCOMPARE(outcomes.first().kind, IndexUpdateOutcome::Cancelled);
+    QCOMPARE(outcomes.first().message.in(false), QStringLiteral("The update was cancelled; the table did not change."));
     QVERIFY(!update.isRunning());
-    // The stall timer and the aborted reply are done with: nothing more comes.
-    QTest::qWait(50);
-    QCOMPARE(finished.size(), 1);
+    // The aborted reply and its timeout are done with: nothing more comes.
+    QTest::qWait(400);
+    QCOMPARE(outcomes.size(), 1);
     QCOMPARE(readAll(path), oldTable);
 }
 
@@ -361,8 +511,7 @@ void TestIndexUpdate::untrustedCertificate()
     IndexUpdate update(optionsFor(server.url(), path));
     const IndexUpdateOutcome outcome = runToEnd(update);
     QCOMPARE(outcome.kind, IndexUpdateOutcome::Refused);
-    QVERIFY2(
-        outcome.message.in(true).startsWith(QStringLiteral("Palvelimen 127.0.0.1 salattu yhteys hylättiin: ")),
+    QVERIFY2(outcome.message.in(true).startsWith(QStringLiteral("Palvelimen 127.0.0.1 salattu yhteys hylättiin: ")),
         qPrintable(outcome.message.in(true)));
     QVERIFY2(outcome.message.in(false).contains(QLatin1String("self-signed")), qPrintable(outcome.message.in(false)));
     QCOMPARE(readAll(path), oldTable);
@@ -407,7 +556,8 @@ void TestIndexUpdate::trustedCertificate()
     QCOMPARE(secure.requests.size(), redirectToPlain ? 1 : 2);
     QVERIFY(plain.requests.isEmpty());
     if (redirectToPlain) {
-        QVERIFY2(outcome.message.in(false).startsWith(QStringLiteral("The connection to the server 127.0.0.1 failed: ")),
+        QVERIFY2(
+            outcome.message.in(false).startsWith(QStringLiteral("The connection to the server 127.0.0.1 failed: ")),
             qPrintable(outcome.message.in(false)));
         QCOMPARE(readAll(path), oldTable);
     }
@@ -427,18 +577,6 @@ void TestIndexUpdate::throughProxy()
     QVERIFY(proxy.requests[0].startsWith("GET http://tilastot.invalid/11xy.px HTTP/1.1\r\n"));
 }
 
-void TestIndexUpdate::blockingHelper()
-{
-    const Rows rows = publishedRows();
-    RecordedServer server({ok(description(rows)), ok(dataset(rows))});
-    QTemporaryDir home;
-    const QString path = home.filePath(QStringLiteral("elinkustannusindeksi.csv"));
-    const IndexUpdateOutcome outcome = runIndexUpdate(optionsFor(server.url(), path));
-    QCOMPARE(outcome.kind, IndexUpdateOutcome::Updated);
-    QCOMPARE(outcome.path, path);
-    QVERIFY(PriceIndex::readFile(path, nullptr));
-}
-
 void TestIndexUpdate::environmentProxy_data()
 {
     QTest::addColumn<QString>("url");
@@ -448,7 +586,7 @@ void TestIndexUpdate::environmentProxy_data()
     QTest::addColumn<QString>("host");
     QTest::addColumn<int>("port");
 
-    const QString table = QStringLiteral("https://pxdata.stat.fi/PxWeb/api/v1/fi/StatFin/khi/statfin_khi_pxt_11xy.px");
+    const QString table = defaultTableUrl().toString();
     const int none = -1;
     QTest::newRow("nothing set") << table << ProxySettings {} << none << QString() << 0;
     QTest::newRow("https_proxy") << table << ProxySettings {"http://proxy.example:3128", {}, {}}

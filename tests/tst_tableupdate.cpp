@@ -1,6 +1,6 @@
 #include "programtest.h"
-#include "screenreader.h"
 #include "recordedstatfin.h"
+#include "screenreader.h"
 
 #include "indexupdate/updatetexts.h"
 #include "moneyvalue/moneyvaluetexts.h"
@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QToolTip>
 #include <QWindow>
 
 #include <memory>
@@ -32,6 +33,7 @@ private slots:
 
     void slowFetchKeepsTheWindowAnsweringAndCancels();
     void newYearCanBeChosenWithoutRestart();
+    void disabledForATableGiven();
 
 private:
     bool startAlone(const QUrl &tableUrl);
@@ -138,7 +140,7 @@ void TestTableUpdate::newYearCanBeChosenWithoutRestart()
     click(update->button);
     QTRY_COMPARE(update->button->text(), QStringLiteral("Päivitä taulukko"));
     QVERIFY2(update->status->text().startsWith(
-                 QStringLiteral("Taulukko päivitetty: vuodet 1860–2026, uusi vuosi 2026 (pisteluku 289\u00A0765,4).")),
+                 QStringLiteral("Taulukko päivitetty: vuodet 1860–2026. Uusi vuosi 2026, pisteluku 289\u00A0765,4.")),
         qPrintable(update->status->text()));
     QCOMPARE(reader.announcements(), QStringList({UpdateTexts::fetching.in(true), update->status->text()}));
     QVERIFY(!update->busy->isVisible());
@@ -162,6 +164,40 @@ void TestTableUpdate::newYearCanBeChosenWithoutRestart()
         now.index, QStringLiteral("2025"), QStringLiteral("2026"), QStringLiteral("100"), finnishLocale());
     QVERIFY(!expected.figure.isEmpty());
     QCOMPARE(window->result->toPlainText(), expected.sentence);
+}
+
+// The window reads the table given with --indeksi, which the update does not
+// write: the button says so rather than saving a table the window ignores.
+void TestTableUpdate::disabledForATableGiven()
+{
+    RecordedServer server({});
+    QTemporaryDir folder;
+    const QString given = folder.filePath(QStringLiteral("oma.csv"));
+    QFile file(given);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("vuosi;pisteluku\n2025;283504\n");
+    file.close();
+    program = std::make_unique<Program>(finnishLocale());
+    program->setIndexFile(given);
+    program->setUpdateUrl(server.url());
+    program->startMoneyValue();
+    window = program->loadedMoneyValue();
+    QVERIFY(window && QTest::qWaitForWindowActive(window));
+    QPushButton *button = window->tableUpdate->button;
+
+    const QString why = UpdateTexts::givenTable.in(true).arg(QDir::toNativeSeparators(given));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(accessible->state().disabled);
+    QCOMPARE(accessible->text(QAccessible::Description), why);
+    QTest::mouseMove(button, button->rect().center());
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), why);
+
+    click(button);
+    QTest::qWait(100);
+    QVERIFY(server.requests.isEmpty());
+    QVERIFY(!window->tableUpdate->status->isVisible());
+    QCOMPARE(readAll(userTable()), QByteArray("(none)"));
 }
 
 PROGRAM_TEST_MAIN(TestTableUpdate)

@@ -72,6 +72,8 @@ MoneyValueWindow *Program::moneyValue()
         moneyValueWindow->tableChoice = [file = indexFile] { return chooseIndex(file); };
         if (!updateUrl.isEmpty())
             moneyValueWindow->tableUpdate->setTableUrl(updateUrl);
+        if (!indexFile.isEmpty())
+            moneyValueWindow->tableUpdate->setGivenTable(indexFile);
     }
     return moneyValueWindow;
 }

@@ -4,6 +4,7 @@
 #include "indexupdate/updatetexts.h"
 #include "windows/accessibility.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -52,6 +53,14 @@ void TableUpdate::setTableUrl(const QUrl &url)
     button->setAccessibleDescription(notice);
 }
 
+void TableUpdate::setGivenTable(const QString &path)
+{
+    const QString why = UpdateTexts::givenTable.in(true).arg(QDir::toNativeSeparators(path));
+    button->setEnabled(false);
+    button->setToolTip(why);
+    button->setAccessibleDescription(why);
+}
+
 void TableUpdate::clicked()
 {
     if (isRunning()) {
@@ -59,14 +68,14 @@ void TableUpdate::clicked()
         return;
     }
     const UpdateModule &module = updateModule();
-    if (!module.makeFetch) {
+    if (!module.maker) {
         status->setText(module.failure.in(true));
         status->show();
         announcer->announce(status->text());
         return;
     }
     // Afresh each time, with the address as it is now.
-    update.reset(module.makeFetch(tableUrl));
+    update.reset(module.maker->makeFetch(tableUrl));
     status->setText(UpdateTexts::fetching.in(true));
     status->show();
     showRunning(true);

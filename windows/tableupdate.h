@@ -28,6 +28,9 @@ public:
     // Where to fetch from; the next fetch uses it.
     void setTableUrl(const QUrl &url);
     bool isRunning() const { return update && update->isRunning(); }
+    // The window reads this table, given with --indeksi, and the update would
+    // save the user's own: the button is disabled, and says why.
+    void setGivenTable(const QString &path);
 
     // The user's table was written: the window reads its table again.
     std::function<void()> onUpdated;
