@@ -1,4 +1,4 @@
-#include "windows/accessibility.h"
+#include "desktop/accessibility.h"
 
 #include "windows/controls.h"
 #include "windows/formwindow.h"

@@ -1,6 +1,6 @@
-#include "windows/application.h"
+#include "desktop/application.h"
 
-#include "windows/accessibility.h"
+#include "desktop/accessibility.h"
 
 #include <QApplication>
 

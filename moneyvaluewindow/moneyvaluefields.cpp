@@ -1,4 +1,4 @@
-#include "windows/moneyvaluefields.h"
+#include "moneyvaluewindow/moneyvaluefields.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "windows/valuechart.h"
+#include "moneyvaluewindow/valuechart.h"
 
 #include <QHelpEvent>
 #include <QPainter>

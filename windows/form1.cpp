@@ -1,9 +1,9 @@
 #include "windows/form1.h"
 
 #include "calculator/displayfigure.h"
-#include "windows/accessibility.h"
+#include "desktop/accessibility.h"
 #include "windows/buildsettings.h"
-#include "windows/fonts.h"
+#include "desktop/fonts.h"
 #include "windows/form2.h"
 #include "windows/frmabout.h"
 #include "windows/program.h"

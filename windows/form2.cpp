@@ -1,6 +1,6 @@
 #include "windows/form2.h"
 
-#include "windows/fonts.h"
+#include "desktop/fonts.h"
 #include "windows/form1.h"
 #include "windows/program.h"
 #include "windows/twips.h"

@@ -1,7 +1,7 @@
 #include "windows/formwindow.h"
 
-#include "windows/application.h"
-#include "windows/help.h"
+#include "desktop/application.h"
+#include "desktop/help.h"
 #include "windows/twips.h"
 
 #include <QCloseEvent>

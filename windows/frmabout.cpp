@@ -1,9 +1,9 @@
 #include "windows/frmabout.h"
 
-#include "windows/accessibility.h"
-#include "windows/application.h"
+#include "desktop/accessibility.h"
+#include "desktop/application.h"
 #include "windows/buildsettings.h"
-#include "windows/fonts.h"
+#include "desktop/fonts.h"
 #include "windows/form1.h"
 #include "windows/program.h"
 #include "windows/twips.h"

@@ -3,8 +3,8 @@
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/frmabout.h"
-#include "windows/moneyvaluewindow.h"
-#include "windows/tableupdate.h"
+#include "moneyvaluewindow/moneyvaluewindow.h"
+#include "moneyvaluewindow/tableupdate.h"
 
 #include "moneyvalue/moneyvalue.h"
 
