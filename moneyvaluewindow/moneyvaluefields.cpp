@@ -1,7 +1,8 @@
 #include "moneyvaluewindow/moneyvaluefields.h"
 
+#include "moneyvalue/priceindex.h"
+
 #include <QAbstractTextDocumentLayout>
-#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,215 +13,24 @@
 
 #include <cmath>
 
-namespace {
-// A line's text to read and edit. Qt's own interface of a line edit is not
-// public, and Orca 43 read no text of it on the focus: only the caption.
-class LineAccessible : public QAccessibleWidget,
-                       public QAccessibleTextInterface,
-                       public QAccessibleEditableTextInterface {
-public:
-    LineAccessible(QLineEdit *field, QAccessible::Role role)
-        : QAccessibleWidget(field, role)
-    {
-    }
+std::pair<int, int> TextLine::sourceSelection() const
+{
+    if (!hasSelectedText())
+        return {cursorPosition(), cursorPosition()};
+    return {selectionStart(), selectionEnd()};
+}
 
-    QLineEdit *field() const { return static_cast<QLineEdit *>(widget()); }
-
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        switch (type) {
-        case QAccessible::TextInterface:
-            return static_cast<QAccessibleTextInterface *>(this);
-        case QAccessible::EditableTextInterface:
-            return static_cast<QAccessibleEditableTextInterface *>(this);
-        default:
-            return QAccessibleWidget::interface_cast(type);
-        }
-    }
-
-    QString text(QAccessible::Text type) const override
-    {
-        return type == QAccessible::Value ? field()->text() : QAccessibleWidget::text(type);
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.editable = true;
-        state.selectableText = true;
-        return state;
-    }
-
-    void selection(int selectionIndex, int *startOffset, int *endOffset) const override
-    {
-        *startOffset = *endOffset = 0;
-        if (selectionIndex == 0 && field()->hasSelectedText()) {
-            *startOffset = field()->selectionStart();
-            *endOffset = field()->selectionEnd();
-        }
-    }
-    int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
-    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
-    void removeSelection(int) override { field()->deselect(); }
-    void setSelection(int, int startOffset, int endOffset) override
-    {
-        field()->setSelection(startOffset, endOffset - startOffset);
-    }
-    int cursorPosition() const override { return field()->cursorPosition(); }
-    void setCursorPosition(int position) override { field()->setCursorPosition(position); }
-    QString text(int startOffset, int endOffset) const override
-    {
-        return field()->text().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(field()->text().size()); }
-    QRect characterRect(int offset) const override
-    {
-        const QFontMetrics metrics = field()->fontMetrics();
-        const QString text = field()->text();
-        const int x = field()->textMargins().left() + 2 + metrics.horizontalAdvance(text.left(offset));
-        const QPoint topLeft = field()->mapToGlobal(QPoint(x, (field()->height() - metrics.height()) / 2));
-        return {topLeft, QSize(metrics.horizontalAdvance(text.mid(offset, 1)), metrics.height())};
-    }
-    int offsetAtPoint(const QPoint &point) const override
-    {
-        return field()->cursorPositionAt(field()->mapFromGlobal(point));
-    }
-    void scrollToSubstring(int, int) override { }
-    QString attributes(int, int *startOffset, int *endOffset) const override
-    {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
-
-    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, {}); }
-    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
-    void replaceText(int startOffset, int endOffset, const QString &text) override
-    {
-        field()->setText(field()->text().replace(startOffset, endOffset - startOffset, text));
-    }
-};
-
-// The year's value, as a spin box's, for a screen reader to speak as it steps.
-class YearAccessible final : public LineAccessible, public QAccessibleValueInterface {
-public:
-    explicit YearAccessible(YearField *field)
-        : LineAccessible(field, QAccessible::SpinBox)
-    {
-    }
-
-    YearField *field() const { return static_cast<YearField *>(widget()); }
-
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface *>(this);
-        return LineAccessible::interface_cast(type);
-    }
-
-    QVariant currentValue() const override
-    {
-        bool ok = false;
-        const int year = field()->text().toInt(&ok);
-        return ok ? QVariant(year) : QVariant();
-    }
-    void setCurrentValue(const QVariant &value) override { field()->setText(QString::number(value.toInt())); }
-    QVariant maximumValue() const override { return field()->lastYear(); }
-    QVariant minimumValue() const override { return field()->firstYear(); }
-    QVariant minimumStepSize() const override { return 1; }
-};
-
-// The text of a reading field, read by paragraphs: the text interface's own
-// line boundaries are the line breaks.
-class ParagraphsAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
-public:
-    explicit ParagraphsAccessible(ReadingField *field)
-        : QAccessibleWidget(field, QAccessible::EditableText)
-    {
-    }
-
-    ReadingField *field() const { return static_cast<ReadingField *>(widget()); }
-    QTextCursor cursorAt(int position) const
-    {
-        QTextCursor cursor(field()->document());
-        cursor.setPosition(std::clamp(position, 0, characterCount()));
-        return cursor;
-    }
-
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface *>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QString text(QAccessible::Text type) const override
-    {
-        return type == QAccessible::Value ? field()->reading() : QAccessibleWidget::text(type);
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.readOnly = true;
-        state.selectableText = true;
-        state.multiLine = field()->document()->blockCount() > 1;
-        return state;
-    }
-
-    void selection(int selectionIndex, int *startOffset, int *endOffset) const override
-    {
-        *startOffset = *endOffset = 0;
-        const QTextCursor cursor = field()->textCursor();
-        if (selectionIndex == 0 && cursor.hasSelection()) {
-            *startOffset = cursor.selectionStart();
-            *endOffset = cursor.selectionEnd();
-        }
-    }
-    int selectionCount() const override { return field()->textCursor().hasSelection() ? 1 : 0; }
-    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
-    void removeSelection(int) override
-    {
-        QTextCursor cursor = field()->textCursor();
-        cursor.clearSelection();
-        field()->setTextCursor(cursor);
-    }
-    void setSelection(int, int startOffset, int endOffset) override
-    {
-        QTextCursor cursor = cursorAt(startOffset);
-        cursor.setPosition(std::clamp(endOffset, 0, characterCount()), QTextCursor::KeepAnchor);
-        field()->setTextCursor(cursor);
-    }
-    int cursorPosition() const override { return field()->textCursor().position(); }
-    void setCursorPosition(int position) override { field()->setTextCursor(cursorAt(position)); }
-    QString text(int startOffset, int endOffset) const override
-    {
-        return field()->reading().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(field()->reading().size()); }
-    QRect characterRect(int offset) const override
-    {
-        const QRect caret = field()->cursorRect(cursorAt(offset));
-        const QString character = text(offset, offset + 1);
-        return {field()->viewport()->mapToGlobal(caret.topLeft()),
-            QSize(field()->fontMetrics().horizontalAdvance(character), caret.height())};
-    }
-    int offsetAtPoint(const QPoint &point) const override
-    {
-        return field()->cursorForPosition(field()->viewport()->mapFromGlobal(point)).position();
-    }
-    void scrollToSubstring(int, int) override { }
-    QString attributes(int, int *startOffset, int *endOffset) const override
-    {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
-};
-} // namespace
+QRect TextLine::sourceCharacterRect(int offset) const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const QString shown = text();
+    const int x = textMargins().left() + 2 + metrics.horizontalAdvance(shown.left(offset));
+    const QPoint topLeft = mapToGlobal(QPoint(x, (height() - metrics.height()) / 2));
+    return {topLeft, QSize(metrics.horizontalAdvance(shown.mid(offset, 1)), metrics.height())};
+}
 
 YearField::YearField(const QList<int> &years, QWidget *parent)
-    : QLineEdit(parent)
+    : TextLine(parent)
     , years(years)
 {
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,6}")), this));
@@ -257,13 +67,12 @@ void YearField::keyPressEvent(QKeyEvent *event)
     }
     const bool up = event->key() == Qt::Key_Up;
     if ((!up && event->key() != Qt::Key_Down) || years.isEmpty())
-        return QLineEdit::keyPressEvent(event);
-    bool ok = false;
-    const int year = text().toInt(&ok);
+        return TextLine::keyPressEvent(event);
+    const std::optional<int> year = currentNumber();
     int next = up ? years.first() : years.last();
-    if (ok) {
-        const auto after = std::upper_bound(years.cbegin(), years.cend(), year);
-        const auto before = std::lower_bound(years.cbegin(), years.cend(), year);
+    if (year) {
+        const auto after = std::upper_bound(years.cbegin(), years.cend(), *year);
+        const auto before = std::lower_bound(years.cbegin(), years.cend(), *year);
         if (up)
             next = after == years.cend() ? years.last() : *after;
         else
@@ -273,8 +82,12 @@ void YearField::keyPressEvent(QKeyEvent *event)
     if (nextText == text())
         return;
     setText(nextText);
-    QAccessibleValueChangeEvent changed(this, next);
-    QAccessible::updateAccessibility(&changed);
+    tellSteppedTo(this, next);
+}
+
+std::optional<int> YearField::currentNumber() const
+{
+    return typedYear(text());
 }
 
 ReadingField::ReadingField(int leastLines, Frame frame, QWidget *parent)
@@ -306,6 +119,46 @@ void ReadingField::setReading(const QString &text)
 QString ReadingField::reading() const
 {
     return document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+QTextCursor ReadingField::cursorAt(int position) const
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(std::clamp(position, 0, int(reading().size())));
+    return cursor;
+}
+
+std::pair<int, int> ReadingField::sourceSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    return {cursor.selectionStart(), cursor.selectionEnd()};
+}
+
+void ReadingField::setSourceSelection(int start, int end)
+{
+    QTextCursor cursor = cursorAt(start);
+    cursor.setPosition(std::clamp(end, 0, int(reading().size())), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+void ReadingField::clearSourceSelection()
+{
+    QTextCursor cursor = textCursor();
+    cursor.clearSelection();
+    setTextCursor(cursor);
+}
+
+QRect ReadingField::sourceCharacterRect(int offset) const
+{
+    const QRect caret = cursorRect(cursorAt(offset));
+    const QString character = reading().mid(offset, 1);
+    return {
+        viewport()->mapToGlobal(caret.topLeft()), QSize(fontMetrics().horizontalAdvance(character), caret.height())};
+}
+
+int ReadingField::sourceOffsetAt(const QPoint &onScreen) const
+{
+    return cursorForPosition(viewport()->mapFromGlobal(onScreen)).position();
 }
 
 void ReadingField::fitHeight()
@@ -381,15 +234,4 @@ void ResultField::keyPressEvent(QKeyEvent *event)
         return;
     }
     ReadingField::keyPressEvent(event);
-}
-
-QAccessibleInterface *accessibleField(QWidget *widget)
-{
-    if (auto *year = dynamic_cast<YearField *>(widget))
-        return new YearAccessible(year);
-    if (auto *amount = dynamic_cast<AmountField *>(widget))
-        return new LineAccessible(amount, QAccessible::EditableText);
-    if (auto *reading = dynamic_cast<ReadingField *>(widget))
-        return new ParagraphsAccessible(reading);
-    return nullptr;
 }

@@ -2,10 +2,8 @@
 
 #include "desktop/accessibility.h"
 #include "desktop/application.h"
-#include "windows/buildsettings.h"
 #include "desktop/fonts.h"
-#include "windows/form1.h"
-#include "windows/program.h"
+#include "windows/buildsettings.h"
 #include "windows/twips.h"
 
 #include <QAccessible>
@@ -16,8 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 
-frmAbout::frmAbout(Program &program)
-    : FormWindow(QStringLiteral("Tietoja"), 3450, 2730, 5730, 3555, Qt::Dialog), program(program)
+frmAbout::frmAbout() : FormWindow(QStringLiteral("Tietoja"), 3450, 2730, 5730, 3555, Qt::Dialog)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setFont(msSansSerif(8.25));
@@ -79,9 +76,7 @@ frmAbout::frmAbout(Program &program)
     Timer1->setInterval(130);
     connect(Timer1, &QTimer::timeout, this, &frmAbout::Timer1_Timer);
     Timer1->start();
-    focusWithoutSelecting(Text2);
-
-    onClose = [this] { this->program.unloadAbout(); };
+    focusWithoutSelecting(Text2, {Qt::TabFocusReason, Qt::BacktabFocusReason});
     Form_Load();
 }
 
@@ -127,9 +122,8 @@ void frmAbout::Timer1_Timer()
 
 void frmAbout::cmdOK_Click()
 {
-    if (Form1 *form1 = program.loadedForm1())
-        form1->Check2->setChecked(false);
-    program.unloadAbout();
+    emit check2ClearRequested();
+    emit unloadRequested(Form::frmAbout);
 }
 
 void frmAbout::lblWebSite_Click()
