@@ -30,6 +30,7 @@ frmAbout::frmAbout() : FormWindow(QStringLiteral("Tietoja"), 3450, 2730, 5730, 3
     black.setColor(QPalette::WindowText, Qt::black);
     lblTitle->setPalette(black);
 
+    // The original's caption, not this program's version: windows/README.md.
     lblVersion = place(new QLabel(QStringLiteral("Versio 1.2 / 1999"), this), "lblVersion", {1050, 780, 3885, 225});
 
     Text2 = place(new QLineEdit(this), "Text2", {3240, 240, 2295, 285});
