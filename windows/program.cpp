@@ -47,7 +47,7 @@ Form1 *Program::form1()
 {
     if (!mainWindow) {
         mainWindow = new Form1(module, locale);
-        listenTo(mainWindow);
+        listenTo(mainWindow, Form::Form1);
         connect(mainWindow, &Form1::mirrorTextWritten, this,
                 [this](const QString &text) { form2()->Label1->setCaption(text); });
         connect(mainWindow, &Form1::moneyValueRequested, this, &Program::openMoneyValue);
@@ -59,8 +59,7 @@ Form2 *Program::form2()
 {
     if (!secondaryDisplay) {
         secondaryDisplay = new Form2;
-        listenTo(secondaryDisplay);
-        connect(secondaryDisplay, &TopLevelWindow::closeRequested, this, &Program::unloadForm2);
+        listenTo(secondaryDisplay, Form::Form2);
         // Setting the value from code: Check1 reports no mouse-up for it.
         connect(secondaryDisplay, &Form2::check1ClearRequested, this, [this] {
             if (mainWindow)
@@ -74,8 +73,7 @@ frmAbout *Program::about()
 {
     if (!aboutWindow) {
         aboutWindow = new frmAbout;
-        listenTo(aboutWindow);
-        connect(aboutWindow, &TopLevelWindow::closeRequested, this, &Program::unloadAbout);
+        listenTo(aboutWindow, Form::frmAbout);
         connect(aboutWindow, &frmAbout::check2ClearRequested, this, [this] {
             if (mainWindow)
                 mainWindow->Check2->setChecked(false);
@@ -96,11 +94,14 @@ MoneyValueWindow *Program::moneyValue()
     return moneyValueWindow;
 }
 
-void Program::listenTo(FormWindow *form)
+void Program::listenTo(FormWindow *form, Form which)
 {
-    connect(form, &FormWindow::showRequested, this, [this](Form which) { show(load(which)); });
-    connect(form, &FormWindow::activateRequested, this, [this](Form which) { activate(load(which)); });
+    connect(form, &FormWindow::showRequested, this, [this](Form other) { show(load(other)); });
+    connect(form, &FormWindow::activateRequested, this, [this](Form other) { activate(load(other)); });
     connect(form, &FormWindow::unloadRequested, this, qOverload<Form>(&Program::unload));
+    // Closing the main window is its own handler's to answer.
+    if (which != Form::Form1)
+        connect(form, &TopLevelWindow::closeRequested, this, [this, which] { unload(which); });
 }
 
 QWidget *Program::load(Form form)

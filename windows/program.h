@@ -75,8 +75,8 @@ signals:
     void ended();
 
 private:
-    // What a form's handlers ask of the other windows.
-    void listenTo(FormWindow *form);
+    // What a form's handlers ask of the windows, and its close box.
+    void listenTo(FormWindow *form, Form which);
     QWidget *load(Form form);
     void unload(Form form);
     void unload(QWidget *form);
