@@ -228,6 +228,11 @@ void installAccessibility()
     QAccessible::installFactory(accessibleFor);
 }
 
+bool assistiveToolConnected()
+{
+    return QAccessible::isActive();
+}
+
 void focusWithoutSelecting(QLineEdit *line, std::initializer_list<Qt::FocusReason> reasons)
 {
     line->installEventFilter(new FocusWithoutSelection(line, reasons));

@@ -17,6 +17,9 @@ class QLineEdit;
 // installed earlier, it comes after Qt's own and is never asked.
 void installAccessibility();
 
+// Whether an assistive tool, such as a screen reader, is connected.
+bool assistiveToolConnected();
+
 // While an assistive tool is connected, the focus that comes to the line for
 // one of these reasons selects nothing: Qt tells of the selection before the
 // focus, and Orca then reads the line twice.

@@ -10,7 +10,6 @@
 #include "moneyvalue/moneyvalue.h"
 #include "moneyvalue/moneyvaluetexts.h"
 
-#include <QAccessible>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -151,7 +150,7 @@ void MoneyValueWindow::fill(const QString &amountText, int year)
     spokenUnit = unit->text();
     amount->setFocus(Qt::OtherFocusReason);
     // Typed over at once; a screen reader would read the selection in pieces.
-    if (!QAccessible::isActive())
+    if (!assistiveToolConnected())
         amount->selectAll();
 }
 

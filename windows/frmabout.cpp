@@ -6,7 +6,6 @@
 #include "windows/buildsettings.h"
 #include "windows/twips.h"
 
-#include <QAccessible>
 #include <QDesktopServices>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -114,7 +113,7 @@ void frmAbout::Timer1_Timer()
     // window is in use, not only in the focus: a turn just before the focus
     // comes to the line has Orca take the line as focused already, and say
     // nothing.
-    if (QAccessible::isActive() && isActiveWindow() && Text2->text() == scrollText)
+    if (assistiveToolConnected() && isActiveWindow() && Text2->text() == scrollText)
         return;
     scrollText = scrollText.mid(1) + scrollText.left(1);
     Text2->setText(scrollText);
