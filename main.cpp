@@ -1,7 +1,7 @@
 #include "calculator/numbertext.h"
 #include "commandline/commandline.h"
-#include "windows/application.h"
-#include "windows/platformchoice.h"
+#include "desktop/application.h"
+#include "desktop/platformchoice.h"
 #include "windows/program.h"
 
 #include <QApplication>

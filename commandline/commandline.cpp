@@ -82,6 +82,11 @@ QString givenAs(const QStringList &names, const QStringList &arguments)
     return QStringLiteral("--") + names.constLast();
 }
 
+bool optionSet(const QCommandLineParser &parser, OptionDeclaration::Id id)
+{
+    return parser.isSet(declaration(id).nameList().constFirst());
+}
+
 CommandLine mistake(const QString &what, bool showUsage = true)
 {
     CommandLine command;
@@ -89,6 +94,29 @@ CommandLine mistake(const QString &what, bool showUsage = true)
     command.mistake = what;
     command.showUsage = showUsage;
     return command;
+}
+
+// The first conflict of the table that the options given hold, or else the
+// first option given without one it needs, as the mistake that says so.
+std::optional<CommandLine> brokenRule(
+    const QCommandLineParser &parser, const QStringList &arguments, const CommandLineTexts &texts)
+{
+    using Id = OptionDeclaration::Id;
+    const auto isSet = [&parser](Id id) { return optionSet(parser, id); };
+    const auto given = [&arguments](Id id) { return shown(givenAs(declaration(id).nameList(), arguments)); };
+    for (const OptionConflict &conflict : optionConflicts)
+        if (isSet(conflict.option) && isSet(conflict.other))
+            return mistake(texts(message::optionsConflict).arg(given(conflict.option), given(conflict.other)));
+    for (const OptionNeed &need : optionNeeds) {
+        const auto needed = need.oneOf.begin() + need.count;
+        if (!isSet(need.option) || std::any_of(need.oneOf.begin(), needed, isSet))
+            continue;
+        QString text = texts(message::needsOneOf[need.count - 1]).arg(given(need.option));
+        for (auto other = need.oneOf.begin(); other != needed; ++other)
+            text = text.arg(declaration(*other).dashedName());
+        return mistake(text, !isYearOption(declaration(need.option).nameList().constFirst()));
+    }
+    return std::nullopt;
 }
 
 // What Qt's parser found wrong besides an unknown option, in the user's
@@ -245,14 +273,13 @@ CommandLine parseCommandLine(const QStringList &arguments, const CommandLineText
             : mistake(texts(message::unknownOption).arg(shown(givenAs({unknown.constFirst()}, arguments))));
     }
     using Id = OptionDeclaration::Id;
-    const auto isSet = [&parser](Id id) { return parser.isSet(declaration(id).nameList().constFirst()); };
+    const auto isSet = [&parser](Id id) { return optionSet(parser, id); };
     CommandLine command;
     command.indexFile = parser.value(declaration(Id::IndexFile).nameList().constFirst());
     command.round = isSet(Id::Round);
     command.decimalPoint = isSet(Id::DecimalPoint);
     const bool direction = isSet(Id::ToEuros) || isSet(Id::ToMarks);
     const bool fromYear = isSet(Id::FromYear);
-    const bool conversion = direction || fromYear;
     const bool amounts = !parser.positionalArguments().isEmpty();
     const bool update = isSet(Id::UpdateIndex);
     const QString givenUrl = parser.value(declaration(Id::UpdateUrl).nameList().constFirst());
@@ -265,23 +292,10 @@ CommandLine parseCommandLine(const QStringList &arguments, const CommandLineText
         command.action = CommandLine::ShowHelp;
     } else if (isSet(Id::Version)) {
         command.action = CommandLine::ShowVersion;
-    } else if (isSet(Id::ToEuros) && isSet(Id::ToMarks)) {
-        return mistake(texts(message::twoDirections));
-    } else if (direction && fromYear) {
-        return mistake(texts(message::moneyValueWithDirection));
-    } else if (isSet(Id::ToYear) && !fromYear) {
-        return mistake(texts(message::toYearWithoutFromYear), false);
+    } else if (std::optional<CommandLine> broken = brokenRule(parser, arguments, texts)) {
+        return *broken;
     } else if (isSet(Id::UpdateUrl) && !webAddress) {
         return mistake(texts(message::notWebAddress).arg(shown(givenUrl)), false);
-    } else if (update && (conversion || amounts || isSet(Id::MoneyValueWindow) || isSet(Id::IndexFile))) {
-        return mistake(texts(message::updateWithOthers));
-    } else if (isSet(Id::UpdateUrl) && !update && !isSet(Id::MoneyValueWindow)) {
-        return mistake(texts(message::urlWithoutUpdate));
-    } else if (isSet(Id::MoneyValueWindow) && (conversion || amounts)) {
-        return mistake(texts(message::windowWithConversion));
-    } else if (!conversion && (command.round || command.decimalPoint)) {
-        const Id given = command.round ? Id::Round : Id::DecimalPoint;
-        return mistake(texts(message::needsConversion).arg(shown(givenAs(declaration(given).nameList(), arguments))));
     } else if (fromYear) {
         command.action = CommandLine::MoneyValue;
         // The last one given counts, as with any repeated option.
@@ -304,7 +318,9 @@ CommandLine parseCommandLine(const QStringList &arguments, const CommandLineText
         command.direction = isSet(Id::ToEuros) ? Direction::MarksToEuros : Direction::EurosToMarks;
         command.amounts = parser.positionalArguments();
     } else if (amounts) {
-        return mistake(texts(message::amountsWithoutDirection));
+        const auto named = [](Id id) { return declaration(id).dashedName(); };
+        return mistake(texts(message::amountsWithoutConversion)
+                           .arg(named(conversionOptions[0]), named(conversionOptions[1]), named(conversionOptions[2])));
     } else if (isSet(Id::MoneyValueWindow)) {
         command.action = CommandLine::OpenMoneyValue;
     } else if (update) {

@@ -16,28 +16,20 @@ inline constexpr Bilingual usage {
 inline constexpr Bilingual unknownOption {"tuntematon valitsin %1", "unknown option %1"};
 inline constexpr Bilingual missingValue {"valitsin %1 tarvitsee arvon", "option %1 needs a value"};
 inline constexpr Bilingual unexpectedValue {"valitsimelle %1 ei anneta arvoa", "option %1 takes no value"};
-inline constexpr Bilingual needsConversion {
-    "%1 tarvitsee valitsimen --euroiksi, --markoiksi tai --vuodesta", "%1 needs --euroiksi, --markoiksi or --vuodesta"};
 inline constexpr Bilingual badCommandLine {"virheellinen komentorivi", "wrong command line"};
-inline constexpr Bilingual twoDirections {
-    "valitse vain toinen, --euroiksi tai --markoiksi", "choose only one of --euroiksi and --markoiksi"};
-inline constexpr Bilingual amountsWithoutDirection {
-    "summat tarvitsevat valitsimen --euroiksi, --markoiksi tai --vuodesta",
-    "amounts need --euroiksi, --markoiksi or --vuodesta"};
-inline constexpr Bilingual moneyValueWithDirection {
-    "valitse joko --vuodesta tai muunnos --euroiksi tai --markoiksi, ei molempia",
-    "choose either --vuodesta or a conversion with --euroiksi or --markoiksi, not both"};
-inline constexpr Bilingual toYearWithoutFromYear {
-    "--vuoteen tarvitsee valitsimen --vuodesta", "--vuoteen needs --vuodesta"};
-inline constexpr Bilingual windowWithConversion {"--rahanarvo avaa ikkunan; sille ei anneta muunnosta eikä summia",
-    "--rahanarvo opens a window; it takes no conversion or amounts"};
-// %1 the year as given.
-inline constexpr Bilingual updateWithOthers {
-    "--päivitä-indeksi tallentaa käyttäjän taulukon; sille ei anneta muunnosta, summia eikä valitsimia --indeksi tai "
-    "--rahanarvo",
-    "--päivitä-indeksi saves the user's table; it takes no conversion, amounts, --indeksi or --rahanarvo"};
-inline constexpr Bilingual urlWithoutUpdate {"--osoite tarvitsee valitsimen --päivitä-indeksi tai --rahanarvo",
-    "--osoite needs --päivitä-indeksi or --rahanarvo"};
+// %1 and %2 two options as given.
+inline constexpr Bilingual optionsConflict {
+    "valitsimia %1 ja %2 ei voi käyttää yhdessä", "options %1 and %2 cannot be used together"};
+// %1 an option as given, then the one, two or three options one of which it
+// needs, by the count of them.
+inline constexpr Bilingual needsOneOf[] = {
+    {"%1 tarvitsee valitsimen %2", "%1 needs %2"},
+    {"%1 tarvitsee valitsimen %2 tai %3", "%1 needs %2 or %3"},
+    {"%1 tarvitsee valitsimen %2, %3 tai %4", "%1 needs %2, %3 or %4"},
+};
+// %1, %2 and %3 the options that convert.
+inline constexpr Bilingual amountsWithoutConversion {
+    "summat tarvitsevat valitsimen %1, %2 tai %3", "amounts need %1, %2 or %3"};
 // %1 the address as given.
 inline constexpr Bilingual notWebAddress {
     "osoite \"%1\" ei ole http- eikä https-osoite", "the address \"%1\" is not an http or https address"};

@@ -31,6 +31,31 @@ constexpr std::array<OptionDeclaration, OptionDeclaration::Version + 1> ourOptio
     {OptionDeclaration::Version, {"v", "version"}, {}, {"näytä versio ja lopeta", "show the version and exit"}},
 }};
 
+using Id = OptionDeclaration::Id;
+
+// In the order they are checked: the first conflict found is the one told.
+constexpr std::array<OptionConflict, 11> optionConflicts = {{
+    {Id::ToEuros, Id::ToMarks},
+    {Id::FromYear, Id::ToEuros},
+    {Id::FromYear, Id::ToMarks},
+    {Id::MoneyValueWindow, Id::ToEuros},
+    {Id::MoneyValueWindow, Id::ToMarks},
+    {Id::MoneyValueWindow, Id::FromYear},
+    // The update saves the user's table: no table of the command line's, and nothing to answer.
+    {Id::UpdateIndex, Id::ToEuros},
+    {Id::UpdateIndex, Id::ToMarks},
+    {Id::UpdateIndex, Id::FromYear},
+    {Id::UpdateIndex, Id::MoneyValueWindow},
+    {Id::UpdateIndex, Id::IndexFile},
+}};
+
+constexpr std::array<OptionNeed, 4> optionNeeds = {{
+    {Id::ToYear, {Id::FromYear}, 1},
+    {Id::UpdateUrl, {Id::UpdateIndex, Id::MoneyValueWindow}, 2},
+    {Id::Round, conversionOptions, 3},
+    {Id::DecimalPoint, conversionOptions, 3},
+}};
+
 namespace {
 constexpr bool eachAtItsId()
 {
@@ -51,12 +76,24 @@ QStringList OptionDeclaration::nameList() const
     return list;
 }
 
+namespace {
+QString dashed(const QString &name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+} // namespace
+
+QString OptionDeclaration::dashedName() const
+{
+    return dashed(QString::fromUtf8(names.front()));
+}
+
 QString OptionDeclaration::synopsis(bool finnish) const
 {
-    QStringList dashed;
+    QStringList spelled;
     for (const QString &name : nameList())
-        dashed.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
-    QString text = dashed.join(QStringLiteral(", "));
+        spelled.append(dashed(name));
+    QString text = spelled.join(QStringLiteral(", "));
     if (takesValue())
         text += QLatin1Char(' ') + value.in(finnish);
     return text;

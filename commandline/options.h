@@ -34,6 +34,8 @@ struct OptionDeclaration
     Bilingual help;
 
     QStringList nameList() const;
+    // The first name with its dashes, as a message names the option: "--euroiksi".
+    QString dashedName() const;
     bool takesValue() const { return value.finnish != nullptr; }
     // "-h, --help", "--vuoteen, --to-year VUOSI".
     QString synopsis(bool finnish) const;
@@ -49,3 +51,26 @@ inline const OptionDeclaration &declaration(OptionDeclaration::Id id)
 
 // The option with that name, without its dashes; null for none of ours.
 const OptionDeclaration *findOption(QStringView name);
+
+// Two of our options that cannot be used together, as Git's parse-options
+// declares them; one message, "options %1 and %2 cannot be used together",
+// names both.
+struct OptionConflict
+{
+    OptionDeclaration::Id option;
+    OptionDeclaration::Id other;
+};
+extern const std::array<OptionConflict, 11> optionConflicts;
+
+// An option that does something only beside one of one to three others.
+struct OptionNeed
+{
+    OptionDeclaration::Id option;
+    std::array<OptionDeclaration::Id, 3> oneOf;
+    int count;
+};
+extern const std::array<OptionNeed, 4> optionNeeds;
+
+// What amounts are converted by, and --round and --desimaalipiste apply to.
+inline constexpr std::array<OptionDeclaration::Id, 3> conversionOptions
+    = {OptionDeclaration::ToEuros, OptionDeclaration::ToMarks, OptionDeclaration::FromYear};

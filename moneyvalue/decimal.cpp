@@ -4,13 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-} // namespace
-
 std::optional<Decimal> readDecimal(QStringView text, QStringView separator, QStringView otherSeparator)
 {
     const QStringView number = text.trimmed();
@@ -25,7 +18,7 @@ std::optional<Decimal> readDecimal(QStringView text, QStringView separator, QStr
     int zerosAtEnd = 0;
     while (i < number.size()) {
         const QStringView rest = number.mid(i);
-        if (isDigit(rest[0])) {
+        if (isAsciiDigit(rest[0].unicode())) {
             seenDigit = true;
             if (rest[0] != QLatin1Char('0') || !digits.isEmpty())
                 digits.append(char(rest[0].unicode()));
@@ -82,24 +75,21 @@ QString decimalText(const Decimal &decimal, QStringView separator, int minDecima
     return fixedPointText(decimal.mantissa, decimal.scale, separator, minDecimals, decimal.negative);
 }
 
+mpz_class powerOfTen(unsigned exponent)
+{
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 10, exponent);
+    return power;
+}
+
 void multiplyByPowerOfTen(mpz_class &value, unsigned exponent)
 {
-    // Up to 10^19 in one machine word, which GMP multiplies by without a
-    // number of its own.
-    constexpr unsigned inOneWord = 19;
-    for (; exponent > inOneWord; exponent -= inOneWord)
-        value *= 10000000000000000000UL;
-    unsigned long power = 1;
-    for (unsigned i = 0; i < exponent; ++i)
-        power *= 10;
-    value *= power;
+    value *= powerOfTen(exponent);
 }
 
 mpq_class decimalValue(const Decimal &decimal)
 {
-    mpz_class power = 1;
-    multiplyByPowerOfTen(power, unsigned(decimal.scale));
-    mpq_class value(decimal.mantissa, power);
+    mpq_class value(decimal.mantissa, powerOfTen(unsigned(decimal.scale)));
     value.canonicalize();
     return value;
 }

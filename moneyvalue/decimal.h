@@ -7,6 +7,12 @@
 
 #include <optional>
 
+// '0' to '9' alone, not the digits of other scripts that QChar::isDigit takes.
+constexpr bool isAsciiDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 // A decimal number exactly as written: value = mantissa / 10^scale, the scale
 // being the count of digits written after the separator.
 struct Decimal {
@@ -30,6 +36,8 @@ QString decimalText(const Decimal &decimal, QStringView separator, int minDecima
 // The same for a number written as mantissa / 10^scale; the sign as given.
 QString fixedPointText(const mpz_class &mantissa, int scale, QStringView separator, int minDecimals, bool negative);
 
+// 10^exponent.
+mpz_class powerOfTen(unsigned exponent);
 // value × 10^exponent.
 void multiplyByPowerOfTen(mpz_class &value, unsigned exponent);
 

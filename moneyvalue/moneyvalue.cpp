@@ -22,6 +22,17 @@ mpq_class eurosPerUnit(int year)
     }
     return 1;
 }
+
+// Whether a result is below 10^mostWholeDigits units of 10^-decimals. The
+// bound for cents is made once: made for each line, it took a tenth of the
+// time of a million lines of --vuodesta.
+bool belowBound(const mpz_class &units, int decimals)
+{
+    static const mpz_class centsBound = powerOfTen(mostWholeDigits + 2);
+    if (decimals == 2)
+        return units < centsBound;
+    return units < powerOfTen(mostWholeDigits + unsigned(decimals));
+}
 } // namespace
 
 Currency currencyOfYear(int year)
@@ -63,20 +74,15 @@ std::optional<Rounded> roundedProduct(const Decimal &amount, const mpq_class &fa
     mpz_class numerator = abs(amount.mantissa) * factor.get_num();
     mpz_class denominator = factor.get_den();
     const int exponent = decimals - amount.scale;
-    multiplyByPowerOfTen(exponent >= 0 ? numerator : denominator, unsigned(std::abs(exponent)));
+    if (exponent != 0)
+        (exponent > 0 ? numerator : denominator) *= powerOfTen(unsigned(std::abs(exponent)));
     numerator = 2 * numerator + denominator;
     denominator *= 2;
-    mpz_tdiv_q(numerator.get_mpz_t(), numerator.get_mpz_t(), denominator.get_mpz_t());
-    // GMP's count of digits may be one too many; only then is the exact bound needed.
-    const unsigned digits = unsigned(mpz_sizeinbase(numerator.get_mpz_t(), 10));
-    if (digits > mostWholeDigits + unsigned(decimals)) {
-        mpz_class bound = 1;
-        multiplyByPowerOfTen(bound, mostWholeDigits + unsigned(decimals));
-        if (numerator >= bound)
-            return std::nullopt;
-    }
+    numerator /= denominator;
+    if (!belowBound(numerator, decimals))
+        return std::nullopt;
     if (amount.mantissa < 0)
-        mpz_neg(numerator.get_mpz_t(), numerator.get_mpz_t());
+        numerator = -numerator;
     return Rounded {std::move(numerator), decimals};
 }
 

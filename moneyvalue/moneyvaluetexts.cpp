@@ -33,6 +33,8 @@ constexpr Bilingual priceChange {"Hinnat muuttuivat %1-kertaisiksi (%2 %).", "Pr
 constexpr Bilingual sameYear {"Sama vuosi: ei inflaatiota.", "The same year: no inflation."};
 constexpr Bilingual averageInflation {
     "Keskimääräinen inflaatio vuosina %1–%2: %3 % vuodessa.", "Average inflation in %1–%2: %3 % a year."};
+constexpr Bilingual chartYears {"Arvo euroina vuosina %1–%2.", "The value in euros in %1–%2."};
+constexpr Bilingual chartMarkedValue {"Vuonna %1 %2.", "In %1, %2."};
 
 // Why the typed year cannot be used: the command line's words for a year the
 // table refuses.
@@ -113,6 +115,19 @@ QString indexDetails(const PriceIndex &index, int from, int to, const QLocale &l
     }
     return lines.join(QLatin1Char('\n'));
 }
+
+QString chartDescription(const ChartView &chart, const QLocale &locale)
+{
+    if (chart.values.isEmpty())
+        return chart.note;
+    QStringList sentences {
+        chartYears.in(finnish).arg(QString::number(chart.values.first().first), QString::number(chart.values.last().first))};
+    for (const std::optional<int> year : {chart.fromYear, chart.toYear})
+        for (const auto &[valueYear, value] : chart.values)
+            if (year == valueYear)
+                sentences.append(chartMarkedValue.in(finnish).arg(QString::number(valueYear), euroText(value, locale)));
+    return sentences.join(QLatin1Char(' '));
+}
 } // namespace
 
 MoneyValueView evaluateMoneyValue(const PriceIndex &index, const QString &fromYear, const QString &toYear,
@@ -132,15 +147,18 @@ MoneyValueView evaluateMoneyValue(const PriceIndex &index, const QString &fromYe
     if (from) {
         view.unit = unitText(currencyOfYear(*from));
         view.amountName = amountName(currencyOfYear(*from));
-        if (exact && exact->mantissa > 0)
+        if (exact && exact->mantissa > 0) {
             view.chart.values = euroValuesByYear(*exact, *from, index);
-        else if (exact)
+            // Beyond a double's range, a year's value is none or infinite.
+            view.chart.values.removeIf([](const QPair<int, double> &value) { return !onLogScale(value.second); });
+        } else if (exact)
             view.chart.note = noCurve.in(finnish);
         else
             view.chart.note = noAmount.in(finnish);
     } else {
         view.chart.note = noStartYear.in(finnish);
     }
+    view.chart.description = chartDescription(view.chart, locale);
     const QString point = locale.decimalPoint();
     if (!from) {
         view.sentence = refusedYear(index, fromYear);
@@ -174,6 +192,11 @@ QString tableInUseText(const IndexChoice &choice)
     return indexChoiceText(choice, finnish, breakable);
 }
 
+bool onLogScale(double euros)
+{
+    return euros > 0 && std::isfinite(euros);
+}
+
 QString euroText(double euros, const QLocale &locale)
 {
     const double size = std::abs(euros);
@@ -188,6 +211,10 @@ QString euroText(double euros, const QLocale &locale)
             digits.insert(at, locale.groupSeparator());
         return (euros < 0 ? locale.negativeSign() : QString()) + digits + QStringLiteral(" €");
     }
-    const int decimals = size >= 100 ? 0 : size >= 0.01 ? 2 : int(std::ceil(-std::log10(size))) + 1;
-    return locale.toString(euros, 'f', std::min(decimals, 12)) + QStringLiteral(" €");
+    int decimals = 2;
+    if (size >= 100)
+        decimals = 0;
+    else if (size > 0 && size < 0.01)
+        decimals = std::min(int(std::ceil(-std::log10(size))) + 1, 12);
+    return locale.toString(euros, 'f', decimals) + QStringLiteral(" €");
 }

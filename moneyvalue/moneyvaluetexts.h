@@ -10,13 +10,20 @@
 #include <optional>
 
 // What the chart draws: each year's value in euros, the years it marks, and
-// a note that stands in for a curve that cannot be drawn.
+// a note that stands in for a curve that cannot be drawn; and what it says
+// to a screen reader.
 struct ChartView {
+    // Those a logarithmic scale can show alone (onLogScale).
     QList<QPair<int, double>> values;
     std::optional<int> fromYear;
     std::optional<int> toYear;
     QString note;
+    // The curve's years and the marked years' values, or the note.
+    QString description = {};
 };
+
+// A value a logarithmic scale can show: finite and above nothing.
+bool onLogScale(double euros);
 
 // All that the Rahanarvo window shows for what the user has typed.
 struct MoneyValueView {
@@ -44,5 +51,6 @@ QString yearDigitsOnlyText();
 // path may break after any slash.
 QString tableInUseText(const IndexChoice &choice);
 
-// A value of the chart in euros, with as many decimals as a small one needs.
+// A value of the chart in euros, with as many decimals as a small one needs,
+// for a value onLogScale; any other is written with two decimals ("0,00 €").
 QString euroText(double euros, const QLocale &locale);

@@ -14,8 +14,7 @@
 
 std::optional<int> readYear(const QByteArray &field)
 {
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    if (field.isEmpty() || field.size() > 4 || !std::all_of(field.begin(), field.end(), isDigit))
+    if (field.isEmpty() || field.size() > 4 || !std::all_of(field.begin(), field.end(), isAsciiDigit))
         return std::nullopt;
     const int year = field.toInt();
     if (year < 1)

@@ -95,10 +95,10 @@ IndexChoice chooseIndex(const QString &givenPath = {});
 QString userIndexPath(const QString &xdgDataHome, const QString &home);
 QString userIndexPath();
 
-// Whether a year can be used with the index, and if not, why. A year missing
-// from a gap in a table is out of range too.
 // A year as the user typed it: a whole number, blanks around it ignored.
 std::optional<int> typedYear(const QString &text);
 
+// Whether a year can be used with the index, and if not, why. A year missing
+// from a gap in a table is out of range too.
 enum class YearCheck { Fine, Is1914, OutOfRange };
 YearCheck checkYear(const PriceIndex &index, int year);

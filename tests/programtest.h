@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finnishlocale.h"
-#include "windows/application.h"
+#include "desktop/application.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/frmabout.h"

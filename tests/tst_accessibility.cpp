@@ -1,7 +1,7 @@
 #include "programtest.h"
 #include "screenreader.h"
 #include "urlcatcher.h"
-#include "windows/accessibility.h"
+#include "desktop/accessibility.h"
 
 #include <QAccessible>
 #include <QDesktopServices>

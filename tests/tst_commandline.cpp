@@ -234,8 +234,9 @@ void TestCommandLine::parse_data()
     row("unknown", {"--bogus"}, wrong, 0, {}, "unknown option --bogus");
     row("unknown single dash", {"-x", "-y"}, wrong, 0, {}, "unknown option -x");
     row("negative amount without --", {"--euroiksi", "-100"}, wrong, 0, {}, "unknown option -100");
-    row("both directions", {"--euroiksi", "--to-marks"}, wrong, 0, {}, english(message::twoDirections));
-    row("amounts without a direction", {"100"}, wrong, 0, {}, english(message::amountsWithoutDirection));
+    row("both directions", {"--euroiksi", "--to-marks"}, wrong, 0, {},
+        "options --euroiksi and --to-marks cannot be used together");
+    row("amounts without a direction", {"100"}, wrong, 0, {}, "amounts need --euroiksi, --markoiksi or --vuodesta");
     row("Qt option without its value", {"-platform"}, wrong, 0, {}, "option -platform needs a value");
     row("value option last after another", {"--euroiksi", "-style", "fusion", "-style"}, wrong, 0, {},
         "option -style needs a value");
@@ -268,12 +269,12 @@ void TestCommandLine::parse_data()
     row("to-year missing", {"--vuodesta", "1970", "--to-year"}, wrong, 0, {}, "option --to-year needs a value",
         "no usage");
     row("table missing", {"--indeksi"}, wrong, 0, {}, "option --indeksi needs a value");
-    row("to-year alone", {"--vuoteen", "2000", "5"}, wrong, 0, {}, english(message::toYearWithoutFromYear), "no usage");
+    row("to-year alone", {"--vuoteen", "2000", "5"}, wrong, 0, {}, "--vuoteen needs --vuodesta", "no usage");
     row("money value and a direction", {"--vuodesta", "1970", "--markoiksi"}, wrong, 0, {},
-        english(message::moneyValueWithDirection));
-    row("window and amounts", {"--rahanarvo", "5"}, wrong, 0, {}, english(message::windowWithConversion));
+        "options --vuodesta and --markoiksi cannot be used together");
+    row("window and amounts", {"--rahanarvo", "5"}, wrong, 0, {}, "amounts need --euroiksi, --markoiksi or --vuodesta");
     row("window and a money value", {"--money-value", "--vuodesta", "1970"}, wrong, 0, {},
-        english(message::windowWithConversion));
+        "options --money-value and --vuodesta cannot be used together");
     row("rounding without a conversion", {"--pyöristä"}, wrong, 0, {},
         "--pyöristä needs --euroiksi, --markoiksi or --vuodesta");
     row("point without a conversion", {"--rahanarvo", "--desimaalipiste"}, wrong, 0, {},
@@ -287,17 +288,19 @@ void TestCommandLine::parse_data()
         "url http://127.0.0.1:8080/x");
     row("Rahanarvo window's address", {"--rahanarvo", "--osoite", "http://peili.example/x"},
         CommandLine::OpenMoneyValue, 0, {}, {}, "url http://peili.example/x");
-    row("address alone", {"--osoite", "http://peili.example/x"}, wrong, 0, {}, english(message::urlWithoutUpdate));
+    row("address alone", {"--osoite", "http://peili.example/x"}, wrong, 0, {},
+        "--osoite needs --päivitä-indeksi or --rahanarvo");
     row("address missing", {"--update-index", "--url"}, wrong, 0, {}, "option --url needs a value");
     for (const char *address : {"file:///etc/passwd", "ftp://peili.example/x", "peili.example/x", "http://"})
         row(qPrintable(QStringLiteral("not a web address: ") + address), {"--update-index", "--url", address}, wrong, 0,
             {}, english(message::notWebAddress).arg(address), "no usage");
-    row("update with amounts", {"--update-index", "5"}, wrong, 0, {}, english(message::updateWithOthers));
+    row("update with amounts", {"--update-index", "5"}, wrong, 0, {}, "amounts need --euroiksi, --markoiksi or --vuodesta");
     row("update with a money value", {"--update-index", "--vuodesta", "1970"}, wrong, 0, {},
-        english(message::updateWithOthers));
+        "options --update-index and --vuodesta cannot be used together");
     row("update with a table given", {"--update-index", "--indeksi", "t.csv"}, wrong, 0, {},
-        english(message::updateWithOthers));
-    row("update with the window", {"--update-index", "--rahanarvo"}, wrong, 0, {}, english(message::updateWithOthers));
+        "options --update-index and --indeksi cannot be used together");
+    row("update with the window", {"--update-index", "--rahanarvo"}, wrong, 0, {},
+        "options --update-index and --rahanarvo cannot be used together");
 }
 
 void TestCommandLine::parse()
@@ -377,7 +380,10 @@ void TestCommandLine::answersWithoutDisplay_data()
         << "kolikkomat: ei graafista näyttöä, jolle avata ikkuna (DISPLAY ei ole asetettu)\n";
     QTest::newRow("amounts without direction")
         << QStringList {"100"} << QStringList {} << 2 << QString()
-        << "kolikkomat: " + english(message::amountsWithoutDirection) + "\n" + english(message::usage);
+        << "kolikkomat: amounts need --euroiksi, --markoiksi or --vuodesta\n" + english(message::usage);
+    QTest::newRow("options that cannot be used together, in Finnish")
+        << QStringList {"--euroiksi", "--markoiksi"} << QStringList {"LANG=fi_FI.UTF-8"} << 2 << QString()
+        << "kolikkomat: valitsimia --euroiksi ja --markoiksi ei voi käyttää yhdessä\n" + finnish(message::usage);
 }
 
 void TestCommandLine::answersWithoutDisplay()
@@ -659,7 +665,7 @@ void TestCommandLine::moneyValueAndRounding_data()
                                   << 2;
     QTest::newRow("a direction with the money value")
         << QStringList {"--euroiksi", "--vuodesta", "1970", "5"} << none << QByteArray() << QString()
-        << "kolikkomat: " + english(message::moneyValueWithDirection) + "\n" + english(message::usage) << 2;
+        << "kolikkomat: options --vuodesta and --euroiksi cannot be used together\n" + english(message::usage) << 2;
 
     // A double gives 1,00 and 2972,86 for these exact halves.
     QTest::newRow("rounded to cents, a half")

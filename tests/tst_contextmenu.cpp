@@ -1,8 +1,8 @@
 #include "programtest.h"
 #include "screenreader.h"
 
-#include "windows/moneyvaluefields.h"
-#include "windows/moneyvaluewindow.h"
+#include "moneyvaluewindow/moneyvaluefields.h"
+#include "moneyvaluewindow/moneyvaluewindow.h"
 
 #include <QAccessible>
 #include <QMenu>

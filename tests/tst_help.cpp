@@ -1,7 +1,7 @@
 #include "programtest.h"
 #include "urlcatcher.h"
 
-#include "windows/help.h"
+#include "desktop/help.h"
 
 #include <QDesktopServices>
 #include <QFile>

@@ -4,9 +4,9 @@
 #include "urlcatcher.h"
 
 #include "indexupdate/updatemodule.h"
-#include "windows/help.h"
-#include "windows/moneyvaluewindow.h"
-#include "windows/tableupdate.h"
+#include "desktop/help.h"
+#include "moneyvaluewindow/moneyvaluewindow.h"
+#include "moneyvaluewindow/tableupdate.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -298,6 +298,8 @@ void TestMoneyValueTexts::euroTextKeepsToADoublesDigits_data()
     const QString space = finnishLocale().groupSeparator();
     QTest::newRow("cents") << 7.62 << QStringLiteral("7,62 €");
     QTest::newRow("a thousandth") << 0.001234 << QStringLiteral("0,0012 €");
+    // Off the chart's scale, and once a logarithm of nothing.
+    QTest::newRow("nothing") << 0.0 << QStringLiteral("0,00 €");
     QTest::newRow("10^30, beyond a double's digits")
         << 1e30 << QStringList {"1", "000", "000", "000", "000", "000", "000", "000", "000", "000", "000"}.join(space) + " €";
     QTest::newRow("15 digits kept, then zeros")

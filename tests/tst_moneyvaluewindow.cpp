@@ -4,10 +4,10 @@
 
 #include "moneyvalue/indexmessages.h"
 #include "moneyvalue/moneyvaluetexts.h"
-#include "windows/help.h"
-#include "windows/moneyvaluefields.h"
-#include "windows/moneyvaluewindow.h"
-#include "windows/valuechart.h"
+#include "desktop/help.h"
+#include "moneyvaluewindow/moneyvaluefields.h"
+#include "moneyvaluewindow/moneyvaluewindow.h"
+#include "moneyvaluewindow/valuechart.h"
 
 #include <QAccessible>
 #include <QApplication>

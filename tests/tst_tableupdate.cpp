@@ -5,10 +5,10 @@
 #include "indexupdate/updatetexts.h"
 #include "moneyvalue/moneyvaluetexts.h"
 #include "moneyvalue/priceindex.h"
-#include "windows/moneyvaluefields.h"
-#include "windows/moneyvaluewindow.h"
-#include "windows/tableupdate.h"
-#include "windows/valuechart.h"
+#include "moneyvaluewindow/moneyvaluefields.h"
+#include "moneyvaluewindow/moneyvaluewindow.h"
+#include "moneyvaluewindow/tableupdate.h"
+#include "moneyvaluewindow/valuechart.h"
 
 #include <QAccessible>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "programtest.h"
 
 #include "moneyvalue/priceindex.h"
-#include "windows/fonts.h"
-#include "windows/valuechart.h"
+#include "desktop/fonts.h"
+#include "moneyvaluewindow/valuechart.h"
 
 #include <QScreen>
 

@@ -1,6 +1,6 @@
 #include "programtest.h"
 
-#include "windows/platformchoice.h"
+#include "desktop/platformchoice.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,12 +1,12 @@
 // Pictures of the windows for the README, drawn by the program's own
 // widgets: screenshots <folder>
 #include "tests/finnishlocale.h"
-#include "windows/application.h"
+#include "desktop/application.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/frmabout.h"
-#include "windows/moneyvaluefields.h"
-#include "windows/moneyvaluewindow.h"
+#include "moneyvaluewindow/moneyvaluefields.h"
+#include "moneyvaluewindow/moneyvaluewindow.h"
 #include "windows/program.h"
 
 #include <QApplication>

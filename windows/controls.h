@@ -1,34 +1,16 @@
 #pragma once
 
-#include <QAccessible>
+#include "desktop/accessibility.h"
+#include "windows/twips.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "windows/twips.h"
-
 #include <functional>
 
 using MouseUpHandler = std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPointF)>;
-
-// A control that answers only to the mouse: an assistive tool's action on it
-// (press, toggle) does what a left click does.
-class ClickedByAssistiveTools
-{
-public:
-    virtual ~ClickedByAssistiveTools() = default;
-    virtual void clickForAssistiveTool() = 0;
-
-protected:
-    // Qt describes a control to assistive tools already while its base class
-    // is being made, and keeps that description: dropped once the control is
-    // made, it is described anew as what it is.
-    static void describeAnew(QObject *control)
-    {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(control)));
-    }
-};
 
 // A button that reports every mouse button released after a press on it,
 // wherever the release happens (Qt's implicit grab sends it back here). By

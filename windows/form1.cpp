@@ -1,12 +1,9 @@
 #include "windows/form1.h"
 
 #include "calculator/displayfigure.h"
-#include "windows/accessibility.h"
+#include "desktop/accessibility.h"
+#include "desktop/fonts.h"
 #include "windows/buildsettings.h"
-#include "windows/fonts.h"
-#include "windows/form2.h"
-#include "windows/frmabout.h"
-#include "windows/program.h"
 #include "windows/twips.h"
 
 #include <QAction>
@@ -32,11 +29,10 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
 }
 }
 
-Form1::Form1(Program &program)
+Form1::Form1(Module1 &module, const QLocale &numberLocale)
     : FormWindow(QStringLiteral(KOLIKKOMAT_MAIN_TITLE), 4620, 2520, 3585, 5475,
                  Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowSystemMenuHint),
-      program(program),
-      logic(*this, program.module1(), program.numberLocale())
+      logic(*this, module, numberLocale)
 {
     setObjectName(QStringLiteral("Form1"));
     setFont(msSansSerif(8.25));
@@ -47,7 +43,7 @@ Form1::Form1(Program &program)
     addDisplayMenu();
     // Closing the main window quits: a hidden secondary display left loaded
     // would keep an invisible program running.
-    onClose = [this] { Command16_Click(); };
+    connect(this, &TopLevelWindow::closeRequested, this, &Form1::Command16_Click);
 }
 
 void Form1::createControls()
@@ -111,7 +107,7 @@ void Form1::addDisplayMenu()
     copy->setShortcutContext(Qt::WindowShortcut);
     addAction(copy);
     displayMenu->addAction(QStringLiteral("Rahanarvo…"), this, [this] {
-        program.openMoneyValue(
+        emit moneyValueRequested(
             displayEntry(displayText()), isOption1Selected() ? Direction::EurosToMarks : Direction::MarksToEuros);
     });
     Label1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -238,29 +234,28 @@ void Form1::Form_Activate()
 void Form1::Check1_MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPointF)
 {
     if (Check1->isChecked()) {
-        Form2 *form2 = program.form2();
         setMirrorText(displayText());
-        program.show(form2);
-        program.activate(this);
+        emit showRequested(Form::Form2);
+        emit activateRequested(Form::Form1);
     }
     if (!Check1->isChecked())
-        program.unloadForm2();
+        emit unloadRequested(Form::Form2);
 }
 
 void Form1::Check2_Click()
 {
     if (Check2->isChecked())
-        program.show(program.about());
+        emit showRequested(Form::frmAbout);
     if (!Check2->isChecked())
-        program.unloadAbout();
+        emit unloadRequested(Form::frmAbout);
 }
 
 void Form1::Command16_Click()
 {
-    program.unloadForm2();
-    program.unloadAbout();
-    program.unloadForm1();
-    program.unloadMoneyValue();
+    emit unloadRequested(Form::Form2);
+    emit unloadRequested(Form::frmAbout);
+    emit unloadRequested(Form::Form1);
+    emit unloadRequested(Form::MoneyValue);
 }
 
 QString Form1::displayText() const
@@ -275,7 +270,7 @@ void Form1::setDisplayText(const QString &text)
 
 void Form1::setMirrorText(const QString &text)
 {
-    program.form2()->Label1->setCaption(text);
+    emit mirrorTextWritten(text);
 }
 
 void Form1::setConvertEnabled(bool enabled)
@@ -300,5 +295,5 @@ int Form1::check1Value() const
 
 void Form1::activateForm1()
 {
-    program.activate(this);
+    emit activateRequested(Form::Form1);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "calculator/conversion.h"
 #include "calculator/form1controls.h"
 #include "calculator/form1logic.h"
 #include "windows/controls.h"
 #include "windows/formwindow.h"
 
 class Announcer;
-class Program;
 class QFrame;
 class QMenu;
 class QRadioButton;
@@ -15,8 +15,10 @@ class QRadioButton;
 // open the other windows, keypad, convert, clear and quit.
 class Form1 final : public FormWindow, public Form1Controls
 {
+    Q_OBJECT
+
 public:
-    explicit Form1(Program &program);
+    Form1(Module1 &module, const QLocale &numberLocale);
 
     CaptionLabel *Label1;
     QFrame *Frame1;
@@ -59,6 +61,14 @@ public:
     int check1Value() const override;
     void activateForm1() override;
 
+signals:
+    // Form2.Label1.Caption = text, which loads Form2, hidden, where it is not
+    // loaded.
+    void mirrorTextWritten(const QString &text);
+    // Rahanarvo… of the display's menu: the window with the amount as keyed,
+    // in the money of the direction's start.
+    void moneyValueRequested(const QString &amount, Direction direction);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -73,7 +83,6 @@ private:
     void announceDisplay();
     void setTabOrder();
 
-    Program &program;
     Form1Logic logic;
     // Kopioi and Rahanarvo… for the display.
     QMenu *displayMenu;

@@ -1,14 +1,11 @@
 #include "windows/form2.h"
 
-#include "windows/fonts.h"
-#include "windows/form1.h"
-#include "windows/program.h"
+#include "desktop/fonts.h"
 #include "windows/twips.h"
 
 #include <QKeyEvent>
 
-Form2::Form2(Program &program)
-    : FormWindow(QStringLiteral("Lisänäyttö"), 45, 555, 8325, 1485, Qt::Window), program(program)
+Form2::Form2() : FormWindow(QStringLiteral("Lisänäyttö"), 45, 555, 8325, 1485, Qt::Window)
 {
     setObjectName(QStringLiteral("Form2"));
     setFont(msSansSerif(13.5));
@@ -25,17 +22,12 @@ Form2::Form2(Program &program)
         Command1_MouseUp(button, shift, position);
     };
     Command1->installEventFilter(this);
-
-    onClose = [this] { this->program.unloadForm2(); };
 }
 
 void Form2::Command1_MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPointF)
 {
-    program.unloadForm2();
-    if (Form1 *form1 = program.loadedForm1()) {
-        // Setting the value from code: Check1 reports no mouse-up for it.
-        form1->Check1->setChecked(false);
-    }
+    emit unloadRequested(Form::Form2);
+    emit check1ClearRequested();
 }
 
 void Form2::Command1_KeyDown(int, Qt::KeyboardModifiers)

@@ -3,14 +3,14 @@
 #include "windows/controls.h"
 #include "windows/formwindow.h"
 
-class Program;
-
 // The secondary display: the main display repeated in a large font, for
 // showing the figure to someone beside the user.
 class Form2 final : public FormWindow
 {
+    Q_OBJECT
+
 public:
-    explicit Form2(Program &program);
+    Form2();
 
     CaptionLabel *Label1;
     MouseUpButton *Command1;
@@ -18,9 +18,10 @@ public:
     void Command1_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF position);
     void Command1_KeyDown(int keyCode, Qt::KeyboardModifiers shift);
 
+signals:
+    // Form1.Check1.Value = 0, which raises no mouse-up.
+    void check1ClearRequested();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    Program &program;
 };

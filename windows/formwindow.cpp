@@ -1,24 +1,13 @@
 #include "windows/formwindow.h"
 
-#include "windows/application.h"
-#include "windows/help.h"
 #include "windows/twips.h"
 
-#include <QCloseEvent>
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QAbstractButton>
 
 namespace {
-bool clickIfEnabled(QPushButton *button)
-{
-    if (!button || !button->isEnabled() || !button->isVisible())
-        return false;
-    button->click();
-    return true;
-}
-
 bool isEnter(const QKeyEvent *event, Qt::KeyboardModifiers modifiers)
 {
     return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
@@ -32,28 +21,22 @@ bool isPlainEnter(const QKeyEvent *event)
 }
 
 FormWindow::FormWindow(const QString &caption, int left, int top, int width, int height, Qt::WindowFlags flags)
-    : QWidget(nullptr, flags | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : TopLevelWindow(flags | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(caption);
-    setWindowIcon(flagIcon());
     // The geometry of a window is that of its client area, frame not included.
     const QRect client = twipsRect(left, top, width, height);
     setFixedSize(client.size());
     setGeometry(client);
-    addHelpKey(this);
 }
 
 void FormWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (isPlainEnter(event)) {
-        // Qt's push buttons outside a dialog leave Enter to their window.
-        if (clickIfEnabled(qobject_cast<QPushButton *>(focusWidget())) || clickIfEnabled(defaultButton))
-            return;
-    } else if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
-        if (clickIfEnabled(cancelButton))
-            return;
-    }
-    QWidget::keyPressEvent(event);
+    // Qt's push buttons outside a dialog leave Enter to their window.
+    if (isPlainEnter(event)
+        && (clickIfEnabled(qobject_cast<QPushButton *>(focusWidget())) || clickIfEnabled(defaultButton)))
+        return;
+    TopLevelWindow::keyPressEvent(event);
 }
 
 void FormWindow::leaveEnterToDefaultButton(QPlainTextEdit *multiLineText)
@@ -73,14 +56,7 @@ bool FormWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QWidget::eventFilter(watched, event);
-}
-
-void FormWindow::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (onClose)
-        onClose();
+    return TopLevelWindow::eventFilter(watched, event);
 }
 
 bool FormWindow::focusNextPrevChild(bool next)

@@ -1,14 +1,11 @@
 #include "windows/frmabout.h"
 
-#include "windows/accessibility.h"
-#include "windows/application.h"
+#include "desktop/accessibility.h"
+#include "desktop/application.h"
+#include "desktop/fonts.h"
 #include "windows/buildsettings.h"
-#include "windows/fonts.h"
-#include "windows/form1.h"
-#include "windows/program.h"
 #include "windows/twips.h"
 
-#include <QAccessible>
 #include <QDesktopServices>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -16,8 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 
-frmAbout::frmAbout(Program &program)
-    : FormWindow(QStringLiteral("Tietoja"), 3450, 2730, 5730, 3555, Qt::Dialog), program(program)
+frmAbout::frmAbout() : FormWindow(QStringLiteral("Tietoja"), 3450, 2730, 5730, 3555, Qt::Dialog)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setFont(msSansSerif(8.25));
@@ -33,6 +29,7 @@ frmAbout::frmAbout(Program &program)
     black.setColor(QPalette::WindowText, Qt::black);
     lblTitle->setPalette(black);
 
+    // The original's caption, not this program's version: windows/README.md.
     lblVersion = place(new QLabel(QStringLiteral("Versio 1.2 / 1999"), this), "lblVersion", {1050, 780, 3885, 225});
 
     Text2 = place(new QLineEdit(this), "Text2", {3240, 240, 2295, 285});
@@ -79,9 +76,7 @@ frmAbout::frmAbout(Program &program)
     Timer1->setInterval(130);
     connect(Timer1, &QTimer::timeout, this, &frmAbout::Timer1_Timer);
     Timer1->start();
-    focusWithoutSelecting(Text2);
-
-    onClose = [this] { this->program.unloadAbout(); };
+    focusWithoutSelecting(Text2, {Qt::TabFocusReason, Qt::BacktabFocusReason});
     Form_Load();
 }
 
@@ -118,7 +113,7 @@ void frmAbout::Timer1_Timer()
     // window is in use, not only in the focus: a turn just before the focus
     // comes to the line has Orca take the line as focused already, and say
     // nothing.
-    if (QAccessible::isActive() && isActiveWindow() && Text2->text() == scrollText)
+    if (assistiveToolConnected() && isActiveWindow() && Text2->text() == scrollText)
         return;
     scrollText = scrollText.mid(1) + scrollText.left(1);
     Text2->setText(scrollText);
@@ -127,9 +122,8 @@ void frmAbout::Timer1_Timer()
 
 void frmAbout::cmdOK_Click()
 {
-    if (Form1 *form1 = program.loadedForm1())
-        form1->Check2->setChecked(false);
-    program.unloadAbout();
+    emit check2ClearRequested();
+    emit unloadRequested(Form::frmAbout);
 }
 
 void frmAbout::lblWebSite_Click()

@@ -5,7 +5,6 @@
 
 #include <QLineEdit>
 
-class Program;
 class QPlainTextEdit;
 class QTimer;
 
@@ -13,8 +12,10 @@ class QTimer;
 // reports, the name, version, contact line and a link to the home page.
 class frmAbout final : public FormWindow
 {
+    Q_OBJECT
+
 public:
-    explicit frmAbout(Program &program);
+    frmAbout();
 
     QLabel *picIcon;
     QLabel *lblTitle;
@@ -39,9 +40,10 @@ public:
     static QString homePage();
     static QString contactAddress();
 
+signals:
+    // Form1.Check2.Value = 0, which raises Check2_Click.
+    void check2ClearRequested();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    Program &program;
 };

@@ -3,8 +3,8 @@
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/frmabout.h"
-#include "windows/moneyvaluewindow.h"
-#include "windows/tableupdate.h"
+#include "moneyvaluewindow/moneyvaluewindow.h"
+#include "moneyvaluewindow/tableupdate.h"
 
 #include "moneyvalue/moneyvalue.h"
 
@@ -45,22 +45,40 @@ void Program::openMoneyValue(const QString &amount, Direction direction)
 
 Form1 *Program::form1()
 {
-    if (!mainWindow)
-        mainWindow = new Form1(*this);
+    if (!mainWindow) {
+        mainWindow = new Form1(module, locale);
+        listenTo(mainWindow, Form::Form1);
+        connect(mainWindow, &Form1::mirrorTextWritten, this,
+                [this](const QString &text) { form2()->Label1->setCaption(text); });
+        connect(mainWindow, &Form1::moneyValueRequested, this, &Program::openMoneyValue);
+    }
     return mainWindow;
 }
 
 Form2 *Program::form2()
 {
-    if (!secondaryDisplay)
-        secondaryDisplay = new Form2(*this);
+    if (!secondaryDisplay) {
+        secondaryDisplay = new Form2;
+        listenTo(secondaryDisplay, Form::Form2);
+        // Setting the value from code: Check1 reports no mouse-up for it.
+        connect(secondaryDisplay, &Form2::check1ClearRequested, this, [this] {
+            if (mainWindow)
+                mainWindow->Check1->setChecked(false);
+        });
+    }
     return secondaryDisplay;
 }
 
 frmAbout *Program::about()
 {
-    if (!aboutWindow)
-        aboutWindow = new frmAbout(*this);
+    if (!aboutWindow) {
+        aboutWindow = new frmAbout;
+        listenTo(aboutWindow, Form::frmAbout);
+        connect(aboutWindow, &frmAbout::check2ClearRequested, this, [this] {
+            if (mainWindow)
+                mainWindow->Check2->setChecked(false);
+        });
+    }
     return aboutWindow;
 }
 
@@ -68,7 +86,7 @@ MoneyValueWindow *Program::moneyValue()
 {
     if (!moneyValueWindow) {
         moneyValueWindow = new MoneyValueWindow(chooseIndex(indexFile), locale);
-        moneyValueWindow->onClose = [this] { unloadMoneyValue(); };
+        connect(moneyValueWindow, &TopLevelWindow::closeRequested, this, &Program::unloadMoneyValue);
         moneyValueWindow->tableChoice = [file = indexFile] { return chooseIndex(file); };
         if (!updateUrl.isEmpty())
             moneyValueWindow->tableUpdate->setTableUrl(updateUrl);
@@ -76,6 +94,46 @@ MoneyValueWindow *Program::moneyValue()
             moneyValueWindow->tableUpdate->setGivenTable(indexFile);
     }
     return moneyValueWindow;
+}
+
+void Program::listenTo(FormWindow *form, Form which)
+{
+    connect(form, &FormWindow::showRequested, this, [this](Form other) { show(load(other)); });
+    connect(form, &FormWindow::activateRequested, this, [this](Form other) { activate(load(other)); });
+    connect(form, &FormWindow::unloadRequested, this, qOverload<Form>(&Program::unload));
+    // Closing the main window is its own handler's to answer.
+    if (which != Form::Form1)
+        connect(form, &TopLevelWindow::closeRequested, this, [this, which] { unload(which); });
+}
+
+QWidget *Program::load(Form form)
+{
+    switch (form) {
+    case Form::Form1:
+        return form1();
+    case Form::Form2:
+        return form2();
+    case Form::frmAbout:
+        return about();
+    case Form::MoneyValue:
+        break;
+    }
+    return moneyValue();
+}
+
+void Program::unload(Form form)
+{
+    switch (form) {
+    case Form::Form1:
+        return unloadForm1();
+    case Form::Form2:
+        return unloadForm2();
+    case Form::frmAbout:
+        return unloadAbout();
+    case Form::MoneyValue:
+        break;
+    }
+    unloadMoneyValue();
 }
 
 Form1 *Program::loadedForm1() const

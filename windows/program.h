@@ -2,6 +2,7 @@
 
 #include "calculator/conversion.h"
 #include "calculator/module1.h"
+#include "windows/formwindow.h"
 
 #include <QLocale>
 #include <QObject>
@@ -15,8 +16,11 @@ class MoneyValueWindow;
 class QWidget;
 class QWindow;
 
-// The program's windows, each loaded when first needed and destroyed
-// when unloaded, and the module they share. It ends when none is loaded.
+// The program's windows and the module they share: what VB's runtime did for
+// the forms. A window is loaded when first needed, as VB loads a form at the
+// first use of it or of one of its controls (form1(), form2() …, also for what
+// the forms ask by their signals), and destroyed when unloaded; the title-bar
+// close box unloads it. The program ends when no window is loaded.
 class Program : public QObject
 {
     Q_OBJECT
@@ -71,6 +75,10 @@ signals:
     void ended();
 
 private:
+    // What a form's handlers ask of the windows, and its close box.
+    void listenTo(FormWindow *form, Form which);
+    QWidget *load(Form form);
+    void unload(Form form);
     void unload(QWidget *form);
     void becameActive(QWidget *form);
     void focusWindowChanged(QWindow *window);

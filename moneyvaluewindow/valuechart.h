@@ -10,7 +10,8 @@
 #include <optional>
 
 // What an amount is worth in euros in each year, on a logarithmic scale,
-// with the start and end years marked. Hovering shows a year's value.
+// with the start and end years marked, as the evaluation gives it, and what
+// the evaluation says of it to a screen reader. Hovering shows a year's value.
 class ValueChart final : public QWidget {
 public:
     // The years along the axis; a year without a value leaves a gap.
@@ -40,7 +41,7 @@ public:
         QRect plot;
         QList<Label> values;
         QList<Label> years;
-        // The note's text; empty while there is a curve.
+        // Where the note is written; empty while there is a curve.
         QRect note;
     };
     Layout layout() const;
@@ -60,7 +61,6 @@ private:
     void drawAxes(QPainter &painter, const Layout &parts) const;
     void drawCurve(QPainter &painter, const QRect &plot) const;
     void drawMarker(QPainter &painter, const QRect &plot, std::optional<int> year, const QColor &colour, int row) const;
-    void describe();
 
     QLocale locale;
     int firstYear;

@@ -1,6 +1,4 @@
-#include "windows/help.h"
-
-#include "windows/buildsettings.h"
+#include "desktop/help.h"
 
 #include <QAction>
 #include <QCoreApplication>

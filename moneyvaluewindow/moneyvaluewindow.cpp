@@ -1,21 +1,15 @@
-#include "windows/moneyvaluewindow.h"
+#include "moneyvaluewindow/moneyvaluewindow.h"
 
-#include "windows/accessibility.h"
-#include "windows/application.h"
-#include "windows/fonts.h"
-#include "windows/help.h"
-#include "windows/moneyvaluefields.h"
-#include "windows/tableupdate.h"
-#include "windows/valuechart.h"
+#include "desktop/accessibility.h"
+#include "desktop/fonts.h"
+#include "moneyvaluewindow/moneyvaluefields.h"
+#include "moneyvaluewindow/tableupdate.h"
+#include "moneyvaluewindow/valuechart.h"
 
 #include "moneyvalue/indexmessages.h"
 #include "moneyvalue/moneyvalue.h"
 #include "moneyvalue/moneyvaluetexts.h"
 
-#include <QAccessibleWidget>
-#include <QAction>
-#include <QCloseEvent>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,59 +24,19 @@ QLabel *wrappedLabel(const QString &text, QWidget *parent)
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
-
-// The window as a window, where Qt gives a plain top-level widget a role that
-// Orca names not at all, and the fields' own interfaces.
-QAccessibleInterface *accessibleMoneyValue(const QString &, QObject *object)
-{
-    auto *widget = qobject_cast<QWidget *>(object);
-    if (!widget)
-        return nullptr;
-    if (dynamic_cast<MoneyValueWindow *>(widget))
-        return new QAccessibleWidget(widget, QAccessible::Window);
-    return accessibleField(widget);
-}
-
-// Alt and a caption's letter select the field's text, as Tab does; while an
-// assistive tool is connected they do not, for the reason that
-// focusWithoutSelecting gives for Tab.
-class ShortcutFocusWithoutSelection final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::FocusIn || !QAccessible::isActive()
-            || static_cast<QFocusEvent *>(event)->reason() != Qt::ShortcutFocusReason)
-            return false;
-        QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
-        QCoreApplication::sendEvent(watched, &plain);
-        return true;
-    }
-};
 } // namespace
 
 MoneyValueWindow::MoneyValueWindow(const IndexChoice &choice, const QLocale &locale)
-    : QWidget(nullptr, Qt::Window)
+    : TopLevelWindow(Qt::Window, QStringLiteral("rahanarvo"))
     , choice(choice)
     , locale(locale)
 {
-    // Before any of the window's widgets is described.
-    static const bool described = (QAccessible::installFactory(accessibleMoneyValue), true);
-    Q_UNUSED(described);
     setObjectName(QStringLiteral("Rahanarvo"));
     setWindowTitle(QStringLiteral("Rahanarvo"));
-    setWindowIcon(flagIcon());
+    setEscapeCloses(true);
     setFont(msSansSerif(8.25));
     createControls();
     layOut();
-    addHelpKey(this, QStringLiteral("rahanarvo"));
-    auto *escape = new QAction(this);
-    escape->setShortcut(Qt::Key_Escape);
-    escape->setShortcutContext(Qt::WindowShortcut);
-    connect(escape, &QAction::triggered, this, &QWidget::close);
-    addAction(escape);
 
     announcer = new Announcer(this);
     answerPause = new QTimer(this);
@@ -96,8 +50,8 @@ MoneyValueWindow::MoneyValueWindow(const IndexChoice &choice, const QLocale &loc
     for (QLineEdit *field :
         {static_cast<QLineEdit *>(fromYear), static_cast<QLineEdit *>(amount), static_cast<QLineEdit *>(toYear)}) {
         connect(field, &QLineEdit::textChanged, this, &MoneyValueWindow::answer);
-        focusWithoutSelecting(field);
-        field->installEventFilter(new ShortcutFocusWithoutSelection(field));
+        // Alt and a caption's letter select the field's text, as Tab does.
+        focusWithoutSelecting(field, {Qt::TabFocusReason, Qt::BacktabFocusReason, Qt::ShortcutFocusReason});
     }
     for (YearField *year : {fromYear, toYear})
         year->onRefused = [this](const QString &typed) { refuseKey(typed); };
@@ -110,7 +64,7 @@ void MoneyValueWindow::createControls()
     fromYear = new YearField(years, this);
     fromYear->setObjectName(QStringLiteral("fromYear"));
     fromYear->setAccessibleName(QStringLiteral("Minkä vuoden raha?"));
-    amount = new AmountField(this);
+    amount = new TextLine(this);
     amount->setObjectName(QStringLiteral("amount"));
     amount->setAccessibleName(QStringLiteral("Rahamäärä"));
     unit = new QLabel(this);
@@ -196,13 +150,13 @@ void MoneyValueWindow::fill(const QString &amountText, int year)
     spokenUnit = unit->text();
     amount->setFocus(Qt::OtherFocusReason);
     // Typed over at once; a screen reader would read the selection in pieces.
-    if (!QAccessible::isActive())
+    if (!assistiveToolConnected())
         amount->selectAll();
 }
 
 void MoneyValueWindow::reloadIndex()
 {
-    const bool toLatest = toYear->text() == QString::number(choice.index.lastYear());
+    const bool toLatest = typedYear(toYear->text()) == choice.index.lastYear();
     choice = tableChoice();
     const QList<int> years = choice.index.years();
     fromYear->setYears(years);
@@ -256,11 +210,4 @@ void MoneyValueWindow::refuseKey(const QString &typed)
     if (!refusalPause->isActive())
         announcer->announce(yearDigitsOnlyText());
     refusalPause->start();
-}
-
-void MoneyValueWindow::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    if (onClose)
-        onClose();
 }

@@ -1,8 +1,8 @@
-#include "windows/tableupdate.h"
+#include "moneyvaluewindow/tableupdate.h"
 
 #include "indexupdate/updatemodule.h"
 #include "indexupdate/updatetexts.h"
-#include "windows/accessibility.h"
+#include "desktop/accessibility.h"
 
 #include <QDir>
 #include <QGridLayout>

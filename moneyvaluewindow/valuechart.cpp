@@ -1,4 +1,4 @@
-#include "windows/valuechart.h"
+#include "moneyvaluewindow/valuechart.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -66,9 +66,8 @@ void ValueChart::setYearRange(int first, int last)
 void ValueChart::display(const ChartView &view)
 {
     values.clear();
-    // A logarithmic scale has no place for nothing or less.
     for (const auto &value : view.values)
-        if (value.second > 0 && std::isfinite(value.second))
+        if (onLogScale(value.second))
             values.append(value);
     fromYear = view.fromYear;
     toYear = view.toYear;
@@ -81,7 +80,7 @@ void ValueChart::display(const ChartView &view)
         lowDecade = int(std::floor(std::log10(low->second)));
         highDecade = std::max(lowDecade + 1, int(std::ceil(std::log10(high->second))));
     }
-    describe();
+    setAccessibleDescription(view.description);
     update();
 }
 
@@ -295,18 +294,4 @@ bool ValueChart::event(QEvent *event)
     else
         QToolTip::showText(help->globalPos(), tip, this);
     return true;
-}
-
-void ValueChart::describe()
-{
-    if (values.isEmpty()) {
-        setAccessibleDescription(note);
-        return;
-    }
-    QString text = QStringLiteral("Arvo euroina vuosina %1–%2.").arg(values.first().first).arg(values.last().first);
-    for (const std::optional<int> year : {fromYear, toYear})
-        for (const auto &[valueYear, value] : values)
-            if (year == valueYear)
-                text += QStringLiteral(" Vuonna %1 %2.").arg(valueYear).arg(euroText(value, locale));
-    setAccessibleDescription(text);
 }

@@ -1,4 +1,4 @@
-#include "windows/fonts.h"
+#include "desktop/fonts.h"
 
 namespace {
 // Named directly, not as a substitute for "MS Sans Serif": a family that is

@@ -1,4 +1,4 @@
-#include "windows/platformchoice.h"
+#include "desktop/platformchoice.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "windows/application.h"
+#include "desktop/application.h"
 
-#include "windows/accessibility.h"
+#include "desktop/accessibility.h"
 
 #include <QApplication>
 
@@ -16,7 +16,8 @@ void configureApplication()
 {
     QApplication::setApplicationName(applicationName);
     QApplication::setApplicationVersion(applicationVersion);
-    QApplication::setOrganizationName(QStringLiteral("1999"));
+    // No organisation: the original's version record names "1999" as its
+    // company, the year rather than a maker, and nothing is kept under one.
     QApplication::setDesktopFileName(QStringLiteral("com.example.Kolikkomat"));
     QApplication::setWindowIcon(flagIcon());
     // The windows end the program themselves: a hidden one must not keep it alive.

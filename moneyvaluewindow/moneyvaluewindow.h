@@ -1,31 +1,31 @@
 #pragma once
 
+#include "desktop/toplevelwindow.h"
 #include "moneyvalue/priceindex.h"
 
 #include <QLocale>
-#include <QWidget>
 
 #include <functional>
 
-class AmountField;
 class Announcer;
 class QLabel;
-class QLineEdit;
 class QTimer;
 class ReadingField;
 class ResultField;
 class TableUpdate;
+class TextLine;
 class ValueChart;
 class YearField;
 
 // "Rahanarvo": what an amount of one year's money is worth in another year's
 // money, by the cost-of-living index, with a chart of every year's value.
-class MoneyValueWindow final : public QWidget {
+// Everything it shows and says comes from evaluateMoneyValue. Esc closes it.
+class MoneyValueWindow final : public TopLevelWindow {
 public:
     MoneyValueWindow(const IndexChoice &choice, const QLocale &locale);
 
     YearField *fromYear;
-    AmountField *amount;
+    TextLine *amount;
     QLabel *unit;
     QLabel *amountCaption;
     YearField *toYear;
@@ -47,12 +47,6 @@ public:
     void reloadIndex();
     // How the window's table is chosen: the file given, if any, as at start.
     std::function<IndexChoice()> tableChoice = [] { return chooseIndex(); };
-
-    // The close box and Esc; the window is unloaded by whoever owns it.
-    std::function<void()> onClose;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void createControls();
