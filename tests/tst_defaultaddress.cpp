@@ -9,8 +9,8 @@
 #include "recordedstatfin.h"
 
 #include "moneyvalue/priceindex.h"
-#include "windows/moneyvaluewindow.h"
-#include "windows/tableupdate.h"
+#include "moneyvaluewindow/moneyvaluewindow.h"
+#include "moneyvaluewindow/tableupdate.h"
 
 #include <QFile>
 #include <QProcess>
