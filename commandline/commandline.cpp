@@ -290,6 +290,9 @@ CommandLine parseCommandLine(const QStringList &arguments, const CommandLineText
     } else if (!conversion && (command.round || command.decimalPoint)) {
         const Id given = command.round ? Id::Round : Id::DecimalPoint;
         return mistake(texts(message::needsConversion).arg(shown(givenAs(declaration(given).nameList(), arguments))));
+    } else if (isSet(Id::InWindow)
+        && (!conversion || parser.positionalArguments().size() != 1 || command.round || command.decimalPoint)) {
+        return mistake(texts(message::inWindowNeedsOneAmount));
     } else if (fromYear) {
         command.action = CommandLine::MoneyValue;
         // The last one given counts, as with any repeated option.
@@ -318,6 +321,9 @@ CommandLine parseCommandLine(const QStringList &arguments, const CommandLineText
     } else if (update) {
         command.action = CommandLine::UpdateIndex;
     }
+    // The answer shown in a window rather than written out.
+    if (isSet(Id::InWindow))
+        command.action = fromYear ? CommandLine::OpenMoneyValue : CommandLine::OpenWindow;
     return command;
 }
 
@@ -359,6 +365,10 @@ std::optional<int> runCommandLine(int argc, char *argv[], WindowRequest &request
         request.moneyValueAlone = command.action == CommandLine::OpenMoneyValue;
         request.indexFile = command.indexFile;
         request.updateUrl = command.updateUrl;
+        request.amount = command.amounts.value(0);
+        request.direction = command.direction;
+        request.fromYear = command.fromYear;
+        request.toYear = command.toYear;
         return std::nullopt;
     case CommandLine::UpdateIndex:
         return updateIndex(command, texts, argc, argv);

@@ -30,6 +30,11 @@ inline constexpr Bilingual toYearWithoutFromYear {
     "--vuoteen tarvitsee valitsimen --vuodesta", "--vuoteen needs --vuodesta"};
 inline constexpr Bilingual windowWithConversion {"--rahanarvo avaa ikkunan; sille ei anneta muunnosta eikä summia",
     "--rahanarvo opens a window; it takes no conversion or amounts"};
+inline constexpr Bilingual inWindowNeedsOneAmount {
+    "--ikkunassa tarvitsee yhden summan ja valitsimen --euroiksi, --markoiksi tai --vuodesta, eikä sille anneta "
+    "valitsimia --pyöristä tai --desimaalipiste",
+    "--ikkunassa needs one amount and --euroiksi, --markoiksi or --vuodesta, and takes no --pyöristä or "
+    "--desimaalipiste"};
 // %1 the year as given.
 inline constexpr Bilingual updateWithOthers {
     "--päivitä-indeksi tallentaa käyttäjän taulukon; sille ei anneta muunnosta, summia eikä valitsimia --indeksi tai "

@@ -20,6 +20,7 @@ struct OptionDeclaration
         Round,
         DecimalPoint,
         MoneyValueWindow,
+        InWindow,
         UpdateIndex,
         UpdateUrl,
         Help,
