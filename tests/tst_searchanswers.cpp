@@ -131,15 +131,15 @@ void TestSearchAnswers::answers_data()
     QTest::newRow("money value between two years")
         << "100 mk 1970 2000"
         << "100 mk (1970) = 674,19 mk (2000)"
-        << "Hinnat muuttuivat 8,872-kertaisiksi (+787,2 %)."
+        << "Hinnat muuttuivat 6,742-kertaisiksi (+574,2 %)."
         << "674,19" << QStringList {"--ikkunassa", "--vuodesta", "1970", "--vuoteen", "2000", "--", "100"};
     QTest::newRow("euros of 2002") << "5 € 2002"
                                    << "5 € (2002) = 7,48 € (2025)"
-                                   << "Hinnat muuttuivat 1,317-kertaisiksi (+31,7 %)."
+                                   << "Hinnat muuttuivat 1,497-kertaisiksi (+49,7 %)."
                                    << "7,48" << QStringList {"--ikkunassa", "--vuodesta", "2002", "--", "5"};
     QTest::newRow("old marks") << "1000 mk 1950"
                                << "1000 vanhaa mk (1950) = 48,21 € (2025)"
-                               << "Hinnat muuttuivat 38,17-kertaisiksi (+3717,2 %)."
+                               << "Hinnat muuttuivat 28,66-kertaisiksi (+2\u00a0766,3 %)."
                                << "48,21" << QStringList {"--ikkunassa", "--vuodesta", "1950", "--", "1000"};
     // In one line, with nothing to copy; the window opens on the same.
     QTest::newRow("year out of the table")
