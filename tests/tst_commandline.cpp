@@ -296,6 +296,19 @@ void TestCommandLine::parse_data()
     row("update with a table given", {"--update-index", "--indeksi", "t.csv"}, wrong, 0, {},
         english(message::updateWithOthers));
     row("update with the window", {"--update-index", "--rahanarvo"}, wrong, 0, {}, english(message::updateWithOthers));
+
+    // One amount's answer in a window, as the desktop's search opens it.
+    const QString oneAmount = english(message::inWindowNeedsOneAmount);
+    row("conversion in the window", {"--ikkunassa", "--markoiksi", "--", "16,82"}, window, toMarks, {"16,82"});
+    row("money value in the window", {"--in-window", "--vuodesta", "1970", "--vuoteen", "2000", "100"},
+        CommandLine::OpenMoneyValue, 0, {"100"}, {}, "from 1970, to 2000");
+    row("the window tells of a year out of the table", {"--ikkunassa", "--vuodesta", "1850", "100"},
+        CommandLine::OpenMoneyValue, 0, {"100"}, {}, "from 1850");
+    row("in the window without a conversion", {"--ikkunassa", "100"}, wrong, 0, {}, oneAmount);
+    row("in the window without an amount", {"--ikkunassa", "--euroiksi"}, wrong, 0, {}, oneAmount);
+    row("in the window, two amounts", {"--ikkunassa", "--vuodesta", "1970", "1", "2"}, wrong, 0, {}, oneAmount);
+    row("in the window, rounded", {"--ikkunassa", "--euroiksi", "--round", "1"}, wrong, 0, {}, oneAmount);
+    row("in the Rahanarvo window alone", {"--ikkunassa", "--rahanarvo"}, wrong, 0, {}, oneAmount);
 }
 
 void TestCommandLine::parse()
@@ -311,11 +324,9 @@ void TestCommandLine::parse()
     QCOMPARE(int(command.action), action);
     QCOMPARE(command.mistake, mistake);
     QCOMPARE(::settings(command), settings);
-    if (action == CommandLine::Convert) {
+    if (action == CommandLine::Convert || action == CommandLine::OpenWindow)
         QCOMPARE(int(command.direction), direction);
-        QCOMPARE(command.amounts, amounts);
-    }
-    if (action == CommandLine::MoneyValue)
+    if (action != CommandLine::Mistake)
         QCOMPARE(command.amounts, amounts);
 }
 
