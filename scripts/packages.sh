@@ -14,10 +14,11 @@ build_packages=(cmake make ninja-build g++ qt6-base-dev libgmp-dev fonts-liberat
 # the pointing hand; the packaged program's hardening-check (devscripts). The screen-reader tests run Orca on a D-Bus
 # session and accessibility bus, with speech-dispatcher on a PulseAudio
 # server, and act through pyatspi. The search provider's test reads the
-# clipboard with xclip.
+# clipboard with xclip, and another searches from GNOME Shell's own overview.
 test_packages=(qt6-base-private-dev libxcb1-dev xvfb xauth desktop-file-utils appstream dpkg-dev file man-db lintian
     xdotool libxcb-xfixes0-dev weston xwayland qt6-wayland x11-utils adwaita-icon-theme devscripts
-    orca pulseaudio speech-dispatcher at-spi2-core dbus dbus-daemon dbus-bin python3-pyatspi mmdebstrap xclip)
+    orca pulseaudio speech-dispatcher at-spi2-core dbus dbus-daemon dbus-bin python3-pyatspi mmdebstrap xclip
+    gnome-shell)
 
 install_missing() {
     local missing=() package

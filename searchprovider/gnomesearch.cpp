@@ -59,13 +59,16 @@ QList<QVariantMap> GnomeSearch::GetResultMetas(const QStringList &identifiers)
             meta.insert(QStringLiteral("name"), copyTitle(answer->figure));
             meta.insert(QStringLiteral("description"), answer->title);
             meta.insert(QStringLiteral("gicon"), QStringLiteral("edit-copy-symbolic"));
+            // GNOME Shell 43 and later copy this themselves as the result
+            // is chosen, also where no X server is; only this result has
+            // it, as choosing the answer opens the program and leaves the
+            // clipboard alone.
+            meta.insert(QStringLiteral("clipboardText"), answer->figure);
         } else {
             meta.insert(QStringLiteral("name"), answer->title);
             meta.insert(QStringLiteral("description"), answer->description);
             meta.insert(QStringLiteral("gicon"), QStringLiteral("com.example.Kolikkomat"));
         }
-        if (!answer->figure.isEmpty())
-            meta.insert(QStringLiteral("clipboardText"), answer->figure);
         metas.append(meta);
     }
     return metas;

@@ -309,6 +309,11 @@ void TestSearchProvider::gnomeShellsCalls()
         QCOMPARE(metas[i].value(QStringLiteral("name")).toString(), names[i]);
         QCOMPARE(metas[i].value(QStringLiteral("description")).toString(), descriptions[i]);
         QVERIFY(!metas[i].value(QStringLiteral("gicon")).toString().isEmpty());
+        // What the shell itself copies as the copying result is chosen, and only then.
+        const bool copying = ids[i].startsWith(QLatin1String("copy:"));
+        QCOMPARE(metas[i].contains(QStringLiteral("clipboardText")), copying);
+        if (copying)
+            QCOMPARE(metas[i].value(QStringLiteral("clipboardText")).toString(), names[i].section(QLatin1Char(' '), 1, 1));
     }
 }
 
