@@ -109,9 +109,8 @@ if [ -f "$service" ]; then
     provider=$(sed -n 's/^Exec=//p' "$service")
     [ -x "$root$provider" ] || fail "$service starts $provider, which is not installed"
     [ -x "$(dirname "$root$provider")/kolikkomat-clipboard" ] || fail "no copy helper beside $provider"
-    # The provider finds the program by its own place: ../bin/kolikkomat from libexec.
-    [ "$(realpath -m "$(dirname "$root$provider")/../bin/kolikkomat")" = "$usr/bin/kolikkomat" ] \
-        || fail "the provider in $(dirname "$provider") does not find /usr/bin/kolikkomat"
+    # Beside the update module, whence the program is as far as the module from it.
+    [ "$(dirname "$root$provider")" = "$usr/$module_dir" ] || fail "the provider is not in $usr/$module_dir"
 else
     fail "no $service"
 fi
@@ -186,7 +185,7 @@ expected=$(printf '%s\n' bin/kolikkomat share/applications/$id.desktop share/met
     share/icons/hicolor/{16x16,32x32,48x48,64x64}/apps/$id.png share/icons/hicolor/scalable/apps/$id.svg \
     share/man/man1/kolikkomat.1.gz share/man/fi/man1/kolikkomat.1.gz \
     share/doc/kolikkomat/{copyright,changelog.gz} share/kolikkomat/Ohje.html "$module_dir/indexupdate.so" \
-    libexec/kolikkomat-{search-provider,clipboard} share/dbus-1/services/$id.SearchProvider.service \
+    "$module_dir"/kolikkomat-{search-provider,clipboard} share/dbus-1/services/$id.SearchProvider.service \
     share/gnome-shell/search-providers/$id.search-provider.ini share/krunner/dbusplugins/$id.desktop | sort)
 installed=$(cd "$usr" && find . -type f -printf '%P\n' | sort)
 expected_links=$(printf '%s\n' share/doc/kolikkomat/Ohje.{doc,html} share/kolikkomat/Ohje.doc | sort)

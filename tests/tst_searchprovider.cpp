@@ -531,8 +531,12 @@ void TestSearchProvider::endsWhenIdleAndHandsTheClipboardOver()
     };
     QVERIFY(waitFor([this] { return !bus.interface()->isServiceRegistered(service); }, 45000));
     QVERIFY2(idle.elapsed() >= 29000, qPrintable(QStringLiteral("ended after %1 ms").arg(idle.elapsed())));
-    // Ended, not only gone from the bus; adopted by this test, which reaps it.
-    QVERIFY(waitFor([pid] { return ::waitpid(pid_t(pid), nullptr, WNOHANG) == pid; }, 5000));
+    // Ended, not only gone from the bus, and cleanly (a sanitizer's report
+    // would fail it); adopted by this test, which reaps it.
+    int status = -1;
+    QVERIFY(waitFor([pid, &status] { return ::waitpid(pid_t(pid), &status, WNOHANG) == pid; }, 5000));
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
 
     QVERIFY(waitFor([&manager] { return manager.hasSaved(); }, 15000));
     QCOMPARE(manager.text(), QByteArray("7,48"));
