@@ -43,6 +43,10 @@ function shownResults() {
     return display._content.get_children().map(labels);
 }
 
+// A key each quarter second, so that each query's search, 150 ms after its
+// key, ends before the next key: GNOME Shell 43 can leave a provider's
+// results hidden when a cancelled search's empty answer comes after the new
+// one's (seen here in about half the runs at 60 ms a key).
 async function type(text) {
     const seat = Clutter.get_default_backend().get_default_seat();
     const keyboard = seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
@@ -51,11 +55,13 @@ async function type(text) {
         const time = GLib.get_monotonic_time();
         keyboard.notify_keyval(time, keyval, Clutter.KeyState.PRESSED);
         keyboard.notify_keyval(time + 1000, keyval, Clutter.KeyState.RELEASED);
-        await Scripting.sleep(60);
+        await Scripting.sleep(250);
     }
 }
 
-// Types the query into a fresh overview and waits for the shell's search to settle.
+// Types the query into a fresh overview and waits for the shell's search to
+// settle: no search running, and the results shown unchanged for a second,
+// since the shell asks for the results' texts after their ids.
 async function search(query) {
     if (!Main.overview.visible) {
         Main.overview.show();
@@ -64,10 +70,16 @@ async function search(query) {
     Main.overview.searchEntry.set_text('');
     await Scripting.sleep(300);
     await type(query);
-    await Scripting.sleep(500);
-    await waitFor(() => !Main.overview._overview._controls._searchController._searchResults.searchInProgress);
-    await Scripting.sleep(300);
-    return shownResults();
+    const view = Main.overview._overview._controls._searchController._searchResults;
+    let shown = JSON.stringify(shownResults());
+    let steady = 0;
+    for (let waited = 0; waited < 15000 && steady < 10; waited += 100) {
+        await Scripting.sleep(100);
+        const now = JSON.stringify(shownResults());
+        steady = now === shown && !view.searchInProgress ? steady + 1 : 0;
+        shown = now;
+    }
+    return JSON.parse(shown);
 }
 
 function clipboardText() {
@@ -82,8 +94,11 @@ function windowTitles() {
 async function run() {
     await Scripting.sleep(1000);
     report.typed = {};
-    for (const query of ['100 mk', '16,82 €', '100 mk 1970', '100 mk 1850', '1970'])
+    report.entry = {};
+    for (const query of ['100 mk', '16,82 €', '100 mk 1970', '100 mk 1850', '1970']) {
         report.typed[query] = await search(query);
+        report.entry[query] = Main.overview.searchEntry.get_text();
+    }
 
     // The second result copies the figure.
     await search('16,82 €');

@@ -67,7 +67,7 @@ env -i "${sanitizers[@]}" PATH="$(dirname "$program"):/usr/bin:/bin" HOME="$scra
 }
 [ -s "$report" ] || { tail -n 40 "$scratch/shell.log"; echo "FAIL: the shell's script wrote no report"; exit 1; }
 
-/usr/bin/python3 - "$report" <<'PY'
+/usr/bin/python3 - "$report" "$scratch/shell.log" <<'PY'
 import json
 import sys
 
@@ -84,7 +84,8 @@ failures = []
 for query, results in expected.items():
     shown = report["typed"].get(query)
     if shown != results:
-        failures.append(f"the overview shows {shown!r} for {query!r}, not {results!r}")
+        failures.append(f"the overview shows {shown!r} for {query!r} (typed as {report['entry'].get(query)!r}), "
+                        f"not {results!r}")
 if report.get("copied") != "100,01":
     failures.append(f"the copying result left {report.get('copied')!r} on the clipboard, not '100,01'")
 if report.get("opened") != "Rahanarvo":
@@ -92,6 +93,10 @@ if report.get("opened") != "Rahanarvo":
 for failure in failures:
     print("FAIL: " + failure)
 if failures:
+    # What the shell said of the search providers.
+    for line in open(sys.argv[2], errors="replace"):
+        if "search provider" in line.lower() or "JS ERROR" in line:
+            print(line.rstrip())
     sys.exit(1)
 print("PASS: GNOME Shell's overview answers, copies and opens through the provider")
 PY
