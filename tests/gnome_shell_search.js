@@ -46,7 +46,7 @@ function shownResults() {
 // A key each quarter second, so that each query's search, 150 ms after its
 // key, ends before the next key: GNOME Shell 43 can leave a provider's
 // results hidden when a cancelled search's empty answer comes after the new
-// one's (seen here in about half the runs at 60 ms a key).
+// one's (seen here in most runs at 60 ms a key).
 async function type(text) {
     const seat = Clutter.get_default_backend().get_default_seat();
     const keyboard = seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
@@ -93,6 +93,9 @@ function windowTitles() {
 
 async function run() {
     await Scripting.sleep(1000);
+    // The first search starts the provider; slower to start under the
+    // sanitizers than a key, it would overlap the next searches.
+    await search('0 mk');
     report.typed = {};
     report.entry = {};
     for (const query of ['100 mk', '16,82 €', '100 mk 1970', '100 mk 1850', '1970']) {
