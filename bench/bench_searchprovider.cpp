@@ -135,12 +135,13 @@ int main(int argc, char *argv[])
     QProcess daemon;
     daemon.setProcessEnvironment(environment);
     daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(),
-                                                    QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    daemon.start(QStringLiteral("dbus-daemon"),
+        {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+            QStringLiteral("--print-address=1")});
     if (!daemon.waitForStarted() || !daemon.waitForReadyRead(10000))
         return 1;
-    QDBusConnection bus = QDBusConnection::connectToBus(QString::fromUtf8(daemon.readLine().trimmed()),
-        QStringLiteral("bench"));
+    QDBusConnection bus
+        = QDBusConnection::connectToBus(QString::fromUtf8(daemon.readLine().trimmed()), QStringLiteral("bench"));
 
     QList<Figures> figures(providers.size());
     for (int round = 0; round < rounds; ++round) {
@@ -158,8 +159,8 @@ int main(int argc, char *argv[])
             measured.unanswered += answered ? 0 : 1;
             if (cold >= 0)
                 measured.cold.append(cold);
-            QDBusMessage ping = QDBusMessage::createMethodCall(provider.service, provider.path,
-                QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+            QDBusMessage ping = QDBusMessage::createMethodCall(
+                provider.service, provider.path, QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
             QList<double> warm, pings;
             for (int call = 0; call < warmCalls; ++call) {
                 if (const double answer = timedCall(bus, initial); answer >= 0)

@@ -29,7 +29,10 @@ std::optional<SearchAnswer> answerOf(const SearchService &service, const QString
 }
 } // namespace
 
-GnomeSearch::GnomeSearch(SearchService &service) : service(service) { }
+GnomeSearch::GnomeSearch(SearchService &service)
+    : service(service)
+{
+}
 
 QStringList GnomeSearch::GetInitialResultSet(const QStringList &terms)
 {

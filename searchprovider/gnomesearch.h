@@ -10,8 +10,7 @@ class SearchService;
 // the user types, then for what each shows, and activates the one chosen.
 // Each answer is two results: the answer, which opens the program on it, and
 // copying its figure.
-class GnomeSearch : public QObject
-{
+class GnomeSearch : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.gnome.Shell.SearchProvider2")
 

@@ -42,7 +42,10 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, RemoteAction &act
     return argument;
 }
 
-KRunnerSearch::KRunnerSearch(SearchService &service) : service(service) { }
+KRunnerSearch::KRunnerSearch(SearchService &service)
+    : service(service)
+{
+}
 
 void KRunnerSearch::registerTypes()
 {

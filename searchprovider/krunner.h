@@ -32,8 +32,7 @@ Q_DECLARE_METATYPE(RemoteAction)
 
 // KRunner's runner interface: one match for an answer, run to open the
 // program on it, with an action that copies its figure.
-class KRunnerSearch : public QObject
-{
+class KRunnerSearch : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.krunner1")
 

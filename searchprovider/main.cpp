@@ -24,7 +24,8 @@ int main(int argc, char *argv[])
     QDBusConnection bus = QDBusConnection::sessionBus();
     // The objects are there before the name is, so that the call that
     // started the provider finds them.
-    if (!bus.registerObject(QStringLiteral(KOLIKKOMAT_GNOME_SEARCH_PATH), &gnome, QDBusConnection::ExportScriptableSlots)
+    if (!bus.registerObject(
+            QStringLiteral(KOLIKKOMAT_GNOME_SEARCH_PATH), &gnome, QDBusConnection::ExportScriptableSlots)
         || !bus.registerObject(
             QStringLiteral(KOLIKKOMAT_KRUNNER_PATH), &krunner, QDBusConnection::ExportScriptableSlots)
         || !bus.registerService(QStringLiteral(KOLIKKOMAT_SEARCH_SERVICE))) {

@@ -62,8 +62,8 @@ std::optional<SearchAnswer> answerMoneyValue(const SearchQuery &query, const Pri
     const int from = *query.fromYear;
     const int to = query.toYear.value_or(index.lastYear());
     SearchAnswer answer;
-    answer.programArguments = QStringList {optionName(OptionDeclaration::InWindow),
-        optionName(OptionDeclaration::FromYear), QString::number(from)};
+    answer.programArguments = QStringList {
+        optionName(OptionDeclaration::InWindow), optionName(OptionDeclaration::FromYear), QString::number(from)};
     if (query.toYear)
         answer.programArguments << optionName(OptionDeclaration::ToYear) << QString::number(to);
     answer.programArguments << QStringLiteral("--") << query.amountText();
@@ -85,8 +85,9 @@ std::optional<SearchAnswer> answerMoneyValue(const SearchQuery &query, const Pri
     if (view.figure.isEmpty())
         return std::nullopt;
     answer.figure = view.figure;
-    answer.title = translated(moneyValueFormula).arg(query.amountText(), view.unit, QString::number(from), view.figure,
-        unitText(currencyOfYear(to)), QString::number(to));
+    answer.title = translated(moneyValueFormula)
+                       .arg(query.amountText(), view.unit, QString::number(from), view.figure,
+                           unitText(currencyOfYear(to)), QString::number(to));
     answer.description = view.priceChange;
     return answer;
 }

@@ -13,8 +13,8 @@ constexpr qsizetype mostWords = 4;
 constexpr qsizetype longestQuery = longestExactAmount + 32;
 
 // The unit words: the marks' and the euros' in Finnish, Swedish and English.
-constexpr std::array markWords {u"mk", u"smk", u"fim", u"markka", u"markkaa", u"markkoja", u"markat", u"markan",
-    u"mark", u"marks", u"marker"};
+constexpr std::array markWords {
+    u"mk", u"smk", u"fim", u"markka", u"markkaa", u"markkoja", u"markat", u"markan", u"mark", u"marks", u"marker"};
 constexpr std::array euroWords {u"€", u"e", u"eur", u"euro", u"euroa", u"euroja", u"eurot", u"euron", u"euros"};
 
 bool isDigit(QChar c)
@@ -30,9 +30,8 @@ bool isFigure(QChar c)
 
 template <size_t count> bool isOneOf(QStringView word, const std::array<const char16_t *, count> &words)
 {
-    return std::any_of(words.begin(), words.end(), [word](const char16_t *unit) {
-        return word.compare(QStringView(unit), Qt::CaseInsensitive) == 0;
-    });
+    return std::any_of(words.begin(), words.end(),
+        [word](const char16_t *unit) { return word.compare(QStringView(unit), Qt::CaseInsensitive) == 0; });
 }
 
 std::optional<SearchQuery::Unit> unitOf(QStringView word)

@@ -12,8 +12,7 @@
 // What both shells' interfaces share: reading a query and answering it, the
 // idle time after which the provider ends, opening the program on an answer
 // and copying an answer.
-class SearchService : public QObject
-{
+class SearchService : public QObject {
     Q_OBJECT
 
 public:

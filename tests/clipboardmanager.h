@@ -12,8 +12,7 @@
 // when a program that owns the clipboard ends and asks it to SAVE_TARGETS,
 // it takes the clipboard's text (UTF8_STRING) before telling the program it
 // may go. On a connection of its own, driven by poll().
-class ClipboardManager
-{
+class ClipboardManager {
 public:
     explicit ClipboardManager(const char *display = nullptr)
         : connection(xcb_connect(display, nullptr), &xcb_disconnect)
@@ -99,7 +98,8 @@ private:
             done.target = saveTargets;
             done.property = property;
             done.time = XCB_CURRENT_TIME;
-            xcb_send_event(connection.get(), 0, requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&done));
+            xcb_send_event(
+                connection.get(), 0, requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&done));
             xcb_flush(connection.get());
         }
     }

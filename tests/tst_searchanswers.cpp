@@ -79,8 +79,7 @@ void TestSearchAnswers::reading_data()
     QTest::newRow("empty") << QStringList {} << "(none)";
     QTest::newRow("10,000 terms") << QStringList(10000, QStringLiteral("1")) << "(none)";
     QTest::newRow("term of 1 MB") << QStringList {QString(1 << 20, QLatin1Char('1')), "mk"} << "(none)";
-    QTest::newRow("amount just too long")
-        << QStringList {QString(1001, QLatin1Char('1')), "mk"} << "(none)";
+    QTest::newRow("amount just too long") << QStringList {QString(1001, QLatin1Char('1')), "mk"} << "(none)";
 }
 
 void TestSearchAnswers::reading()
@@ -118,11 +117,11 @@ void TestSearchAnswers::answers_data()
                            << "16,82 € = 100,01 mk"
                            << "100,0071786 mk"
                            << "100,01" << QStringList {"--ikkunassa", "--markoiksi", "--", "16,82"};
-    QTest::newRow("half a cent rounds away from zero") << "0,05 €"
-                                                       << "0,05 € = 0,30 mk"
-                                                       << "0,2972865 mk"
-                                                       << "0,30"
-                                                       << QStringList {"--ikkunassa", "--markoiksi", "--", "0,05"};
+    QTest::newRow("half a cent rounds away from zero")
+        << "0,05 €"
+        << "0,05 € = 0,30 mk"
+        << "0,2972865 mk"
+        << "0,30" << QStringList {"--ikkunassa", "--markoiksi", "--", "0,05"};
     QTest::newRow("money value to the latest year")
         << "100 mk 1970"
         << "100 mk (1970) = 176,78 € (2025)"
@@ -142,24 +141,26 @@ void TestSearchAnswers::answers_data()
                                << "Hinnat muuttuivat 28,66-kertaisiksi (+2\u00a0766,3 %)."
                                << "48,21" << QStringList {"--ikkunassa", "--vuodesta", "1950", "--", "1000"};
     // In one line, with nothing to copy; the window opens on the same.
-    QTest::newRow("year out of the table")
-        << "100 mk 1850" << outOfTable << "" << "" << QStringList {"--ikkunassa", "--vuodesta", "1850", "--", "100"};
+    QTest::newRow("year out of the table") << "100 mk 1850" << outOfTable << ""
+                                           << "" << QStringList {"--ikkunassa", "--vuodesta", "1850", "--", "100"};
     QTest::newRow("end year out of the table")
         << "100 mk 1970 2030"
         << "Vuotta 2030 ei ole taulukossa. Taulukon vuodet ovat 1860–2025 (paitsi 1914)."
-        << "" << "" << QStringList {"--ikkunassa", "--vuodesta", "1970", "--vuoteen", "2030", "--", "100"};
+        << ""
+        << "" << QStringList {"--ikkunassa", "--vuodesta", "1970", "--vuoteen", "2030", "--", "100"};
     QTest::newRow("1914") << "100 mk 1914"
                           << "Vuotta 1914 ei ole taulukossa: sen tiedot ovat puutteelliset, eikä Tilastokeskuksen "
                              "rahanarvonmuunnin käytä sitä. Taulukon vuodet ovat 1860–2025 (paitsi 1914)."
-                          << "" << "" << QStringList {"--ikkunassa", "--vuodesta", "1914", "--", "100"};
-    QTest::newRow("euros in a year of marks")
-        << "5 € 1970"
-        << "Vuonna 1970 rahana olivat markat."
-        << "" << "" << QStringList {"--ikkunassa", "--vuodesta", "1970", "--", "5"};
-    QTest::newRow("marks in a year of euros")
-        << "100 mk 2010"
-        << "Vuonna 2010 rahana olivat eurot."
-        << "" << "" << QStringList {"--ikkunassa", "--vuodesta", "2010", "--", "100"};
+                          << ""
+                          << "" << QStringList {"--ikkunassa", "--vuodesta", "1914", "--", "100"};
+    QTest::newRow("euros in a year of marks") << "5 € 1970"
+                                              << "Vuonna 1970 rahana olivat markat."
+                                              << ""
+                                              << "" << QStringList {"--ikkunassa", "--vuodesta", "1970", "--", "5"};
+    QTest::newRow("marks in a year of euros") << "100 mk 2010"
+                                              << "Vuonna 2010 rahana olivat eurot."
+                                              << ""
+                                              << "" << QStringList {"--ikkunassa", "--vuodesta", "2010", "--", "100"};
 }
 
 void TestSearchAnswers::answers()

@@ -67,7 +67,8 @@ QList<QVariantMap> metasOf(const QDBusMessage &reply)
 QString clipboardText()
 {
     QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    xclip.start(
+        QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
     xclip.waitForFinished(5000);
     return QString::fromUtf8(xclip.readAllStandardOutput());
 }
@@ -155,7 +156,8 @@ private slots:
     void cleanupTestCase();
 
 private:
-    QDBusMessage call(const QString &path, const QString &interface, const QString &method, const QVariantList &arguments);
+    QDBusMessage call(
+        const QString &path, const QString &interface, const QString &method, const QVariantList &arguments);
     QStringList gnomeResults(const QStringList &previous, const QStringList &terms, bool subsearch);
     qint64 providerPid();
     // The one program the provider started since the last call, once it runs.
@@ -313,7 +315,8 @@ void TestSearchProvider::gnomeShellsCalls()
         const bool copying = ids[i].startsWith(QLatin1String("copy:"));
         QCOMPARE(metas[i].contains(QStringLiteral("clipboardText")), copying);
         if (copying)
-            QCOMPARE(metas[i].value(QStringLiteral("clipboardText")).toString(), names[i].section(QLatin1Char(' '), 1, 1));
+            QCOMPARE(
+                metas[i].value(QStringLiteral("clipboardText")).toString(), names[i].section(QLatin1Char(' '), 1, 1));
     }
 }
 
@@ -389,20 +392,19 @@ void TestSearchProvider::openingStartsTheProgramOnTheAnswer_data()
 
     const QString mainTitle = QStringLiteral(KOLIKKOMAT_MAIN_TITLE);
     QTest::newRow("GNOME, conversion") << "gnome"
-                                       << "100 mk" << QStringList {"--ikkunassa", "--euroiksi", "--", "100"} << mainTitle;
+                                       << "100 mk" << QStringList {"--ikkunassa", "--euroiksi", "--", "100"}
+                                       << mainTitle;
     QTest::newRow("GNOME, money value") << "gnome"
                                         << "16.82 eur 2002 2010"
                                         << QStringList {"--ikkunassa", "--vuodesta", "2002", "--vuoteen", "2010", "--",
                                                "16,82"}
                                         << "Rahanarvo";
-    QTest::newRow("KRunner, money value") << "krunner"
-                                          << "100 mk 1970"
-                                          << QStringList {"--ikkunassa", "--vuodesta", "1970", "--", "100"}
-                                          << "Rahanarvo";
-    QTest::newRow("GNOME's search in the program") << "launch"
-                                                   << "16,82 €"
-                                                   << QStringList {"--ikkunassa", "--markoiksi", "--", "16,82"}
-                                                   << mainTitle;
+    QTest::newRow("KRunner, money value")
+        << "krunner"
+        << "100 mk 1970" << QStringList {"--ikkunassa", "--vuodesta", "1970", "--", "100"} << "Rahanarvo";
+    QTest::newRow("GNOME's search in the program")
+        << "launch"
+        << "16,82 €" << QStringList {"--ikkunassa", "--markoiksi", "--", "16,82"} << mainTitle;
     QTest::newRow("no answer: the program alone") << "launch"
                                                   << "kolikko" << QStringList() << mainTitle;
 }
@@ -488,11 +490,13 @@ void TestSearchProvider::theUsersTableAnswers()
     const QStringList ids = gnomeResults({}, {"100", "mk", "1970"}, false);
     QCOMPARE(ids.value(0), QStringLiteral("open:100 mk 1970"));
     QList<QVariantMap> metas = metasOf(call(gnomePath, gnomeInterface, QStringLiteral("GetResultMetas"), {ids}));
-    QCOMPARE(metas.value(0).value(QStringLiteral("name")).toString(), QStringLiteral("100 mk (1970) = 180,83 € (2026)"));
+    QCOMPARE(
+        metas.value(0).value(QStringLiteral("name")).toString(), QStringLiteral("100 mk (1970) = 180,83 € (2026)"));
     // Without it, the built-in table again, with no new start.
     QVERIFY(table.remove());
     metas = metasOf(call(gnomePath, gnomeInterface, QStringLiteral("GetResultMetas"), {ids}));
-    QCOMPARE(metas.value(0).value(QStringLiteral("name")).toString(), QStringLiteral("100 mk (1970) = 176,78 € (2025)"));
+    QCOMPARE(
+        metas.value(0).value(QStringLiteral("name")).toString(), QStringLiteral("100 mk (1970) = 176,78 € (2025)"));
 }
 
 void TestSearchProvider::loadsNeitherNetworkNorDisplayLibraries()
