@@ -23,8 +23,12 @@ int main(int argc, char *argv[])
     QObject::connect(&program, &Program::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     program.setIndexFile(request.indexFile);
     program.setUpdateUrl(request.updateUrl);
-    if (request.moneyValueAlone)
+    if (request.moneyValueAlone && !request.amount.isEmpty())
+        program.startMoneyValue(request.amount, request.fromYear, request.toYear);
+    else if (request.moneyValueAlone)
         program.startMoneyValue();
+    else if (!request.amount.isEmpty())
+        program.startConversion(request.amount, request.direction);
     else
         program.start();
     return app.exec();

@@ -51,6 +51,14 @@ void Form1Logic::Command14_Click()
     }
 }
 
+void Form1Logic::showConversion(const QString &amount)
+{
+    clear();
+    form.setDisplayText(form.displayText() + amount);
+    form.setMirrorText(form.displayText());
+    Command14_Click();
+}
+
 void Form1Logic::clear()
 {
     form.setConvertEnabled(true);

@@ -31,6 +31,9 @@ public:
     void Command15_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF position);
     void Option1_Click();
     void Option2_Click();
+    // Clears, enters the amount as though keyed, and converts it in the
+    // direction the options choose.
+    void showConversion(const QString &amount);
 
 private:
     void numberKey(const QString &keyText);

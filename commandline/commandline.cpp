@@ -296,6 +296,8 @@ CommandLine parseCommandLine(const QStringList &arguments, const CommandLineText
         return *broken;
     } else if (isSet(Id::UpdateUrl) && !webAddress) {
         return mistake(texts(message::notWebAddress).arg(shown(givenUrl)), false);
+    } else if (isSet(Id::InWindow) && parser.positionalArguments().size() != 1) {
+        return mistake(texts(message::inWindowNeedsOneAmount).arg(shown(givenAs(declaration(Id::InWindow).nameList(), arguments))));
     } else if (fromYear) {
         command.action = CommandLine::MoneyValue;
         // The last one given counts, as with any repeated option.
@@ -326,6 +328,9 @@ CommandLine parseCommandLine(const QStringList &arguments, const CommandLineText
     } else if (update) {
         command.action = CommandLine::UpdateIndex;
     }
+    // The answer shown in a window rather than written out.
+    if (isSet(Id::InWindow))
+        command.action = fromYear ? CommandLine::OpenMoneyValue : CommandLine::OpenWindow;
     return command;
 }
 
@@ -367,6 +372,10 @@ std::optional<int> runCommandLine(int argc, char *argv[], WindowRequest &request
         request.moneyValueAlone = command.action == CommandLine::OpenMoneyValue;
         request.indexFile = command.indexFile;
         request.updateUrl = command.updateUrl;
+        request.amount = command.amounts.value(0);
+        request.direction = command.direction;
+        request.fromYear = command.fromYear;
+        request.toYear = command.toYear;
         return std::nullopt;
     case CommandLine::UpdateIndex:
         return updateIndex(command, texts, argc, argv);

@@ -44,6 +44,13 @@ struct WindowRequest
     // Where the Rahanarvo window's update fetches from; empty for Statistics
     // Finland.
     QUrl updateUrl;
+    // With --ikkunassa, the one amount the window opens on: converted in the
+    // direction in the main window, or with fromYear, in the Rahanarvo window
+    // filled in. Empty for none.
+    QString amount;
+    Direction direction = Direction::MarksToEuros;
+    int fromYear = 0;
+    std::optional<int> toYear;
 };
 
 // The arguments with the program's name first. Qt's own options, such as

@@ -30,6 +30,8 @@ inline constexpr Bilingual needsOneOf[] = {
 // %1, %2 and %3 the options that convert.
 inline constexpr Bilingual amountsWithoutConversion {
     "summat tarvitsevat valitsimen %1, %2 tai %3", "amounts need %1, %2 or %3"};
+// %1 the option as given.
+inline constexpr Bilingual inWindowNeedsOneAmount {"%1 tarvitsee yhden summan", "%1 needs one amount"};
 // %1 the address as given.
 inline constexpr Bilingual notWebAddress {
     "osoite \"%1\" ei ole http- eikä https-osoite", "the address \"%1\" is not an http or https address"};

@@ -20,6 +20,9 @@ constexpr std::array<OptionDeclaration, OptionDeclaration::Version + 1> ourOptio
         {"kirjoita tulokset desimaalipisteellä", "write results with a decimal point"}},
     {OptionDeclaration::MoneyValueWindow, {"rahanarvo", "money-value"}, {},
         {"avaa Rahanarvo-ikkuna yksinään", "open the Rahanarvo (money value) window alone"}},
+    {OptionDeclaration::InWindow, {"ikkunassa", "in-window"}, {},
+        {"näytä yhden summan muunnos pääikkunassa tai rahanarvo Rahanarvo-ikkunassa",
+            "show one amount's conversion in the main window or its money value in the Rahanarvo window"}},
     {OptionDeclaration::UpdateIndex, {"päivitä-indeksi", "paivita-indeksi", "update-index"}, {},
         UpdateTexts::optionHelp},
     {OptionDeclaration::UpdateUrl, {"osoite", "url"}, {"OSOITE", "URL"},
@@ -34,13 +37,17 @@ constexpr std::array<OptionDeclaration, OptionDeclaration::Version + 1> ourOptio
 using Id = OptionDeclaration::Id;
 
 // In the order they are checked: the first conflict found is the one told.
-constexpr std::array<OptionConflict, 11> optionConflicts = {{
+constexpr std::array<OptionConflict, 14> optionConflicts = {{
     {Id::ToEuros, Id::ToMarks},
     {Id::FromYear, Id::ToEuros},
     {Id::FromYear, Id::ToMarks},
     {Id::MoneyValueWindow, Id::ToEuros},
     {Id::MoneyValueWindow, Id::ToMarks},
     {Id::MoneyValueWindow, Id::FromYear},
+    {Id::MoneyValueWindow, Id::InWindow},
+    // A window shows the answer as the program writes it.
+    {Id::InWindow, Id::Round},
+    {Id::InWindow, Id::DecimalPoint},
     // The update saves the user's table: no table of the command line's, and nothing to answer.
     {Id::UpdateIndex, Id::ToEuros},
     {Id::UpdateIndex, Id::ToMarks},
@@ -49,11 +56,12 @@ constexpr std::array<OptionConflict, 11> optionConflicts = {{
     {Id::UpdateIndex, Id::IndexFile},
 }};
 
-constexpr std::array<OptionNeed, 4> optionNeeds = {{
+constexpr std::array<OptionNeed, 5> optionNeeds = {{
     {Id::ToYear, {Id::FromYear}, 1},
     {Id::UpdateUrl, {Id::UpdateIndex, Id::MoneyValueWindow}, 2},
     {Id::Round, conversionOptions, 3},
     {Id::DecimalPoint, conversionOptions, 3},
+    {Id::InWindow, conversionOptions, 3},
 }};
 
 namespace {

@@ -20,6 +20,7 @@ struct OptionDeclaration
         Round,
         DecimalPoint,
         MoneyValueWindow,
+        InWindow,
         UpdateIndex,
         UpdateUrl,
         Help,
@@ -60,7 +61,7 @@ struct OptionConflict
     OptionDeclaration::Id option;
     OptionDeclaration::Id other;
 };
-extern const std::array<OptionConflict, 11> optionConflicts;
+extern const std::array<OptionConflict, 14> optionConflicts;
 
 // An option that does something only beside one of one to three others.
 struct OptionNeed
@@ -69,7 +70,7 @@ struct OptionNeed
     std::array<OptionDeclaration::Id, 3> oneOf;
     int count;
 };
-extern const std::array<OptionNeed, 4> optionNeeds;
+extern const std::array<OptionNeed, 5> optionNeeds;
 
 // What amounts are converted by, and --round and --desimaalipiste apply to.
 inline constexpr std::array<OptionDeclaration::Id, 3> conversionOptions

@@ -93,15 +93,20 @@ QString amountName(Currency currency)
     return amountAlone.in(finnish);
 }
 
-QString indexDetails(const PriceIndex &index, int from, int to, const QLocale &locale)
+QString priceChangeText(const PriceIndex &index, int from, int to, const QLocale &locale)
 {
     const double ratio = index.points(to) / index.points(from);
     const double percent = (ratio - 1) * 100;
+    return priceChange.in(finnish).arg(
+        ratioText(ratio, locale), (percent >= 0 ? QStringLiteral("+") : QString()) + percentText(percent, locale));
+}
+
+QString indexDetails(const PriceIndex &index, int from, int to, const QLocale &locale)
+{
     QStringList lines {
         indexPoints.in(finnish).arg(QString::number(from), pointsText(index.points(from), locale), QString::number(to),
             pointsText(index.points(to), locale)),
-        priceChange.in(finnish).arg(
-            ratioText(ratio, locale), (percent >= 0 ? QStringLiteral("+") : QString()) + percentText(percent, locale)),
+        priceChangeText(index, from, to, locale),
     };
     const int years = std::abs(to - from);
     if (years == 0) {
@@ -175,6 +180,7 @@ MoneyValueView evaluateMoneyValue(const PriceIndex &index, const QString &fromYe
         view.sentence = answer.in(finnish).arg(QString::number(*from), withMinus(decimalText(*exact, point, 2)),
             view.unit, QString::number(*to), withMinus(view.figure), unitText(currencyOfYear(*to)));
         view.details = indexDetails(index, *from, *to, locale);
+        view.priceChange = priceChangeText(index, *from, *to, locale);
     } else {
         view.sentence = resultTooLarge.in(finnish);
     }

@@ -38,6 +38,8 @@ struct MoneyValueView {
     QString amountName;
     // The index figures behind the answer, one a line.
     QString details;
+    // The one of them that tells how prices changed.
+    QString priceChange;
     ChartView chart;
 };
 

@@ -136,14 +136,14 @@ void MoneyValueWindow::layOut()
     QWidget::setTabOrder(details, chart);
 }
 
-void MoneyValueWindow::fill(const QString &amountText, int year)
+void MoneyValueWindow::fill(const QString &amountText, int year, std::optional<int> endYear)
 {
     const QSignalBlocker blockFrom(fromYear);
     const QSignalBlocker blockAmount(amount);
     const QSignalBlocker blockTo(toYear);
     fromYear->setText(QString::number(year));
     amount->setText(amountText);
-    toYear->setText(QString::number(choice.index.lastYear()));
+    toYear->setText(QString::number(endYear.value_or(choice.index.lastYear())));
     answer();
     answerPause->stop();
     spokenSentence = result->reading();

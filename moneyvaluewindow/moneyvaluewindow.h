@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <functional>
+#include <optional>
 
 class Announcer;
 class QLabel;
@@ -39,8 +40,8 @@ public:
     const PriceIndex &index() const { return choice.index; }
 
     // Starts over with the amount, as typed, in the money of the year, and
-    // the latest year as the end year.
-    void fill(const QString &amountText, int year);
+    // the end year, by default the latest.
+    void fill(const QString &amountText, int year, std::optional<int> endYear = std::nullopt);
 
     // Reads the table again, as chosen when the window opened, and answers
     // by it; an end year that was the latest becomes the new latest.

@@ -2,7 +2,7 @@
 # Measures Kolikkomat's speed and endurance and prints the figures as tables.
 # Not part of the test command: it takes about 30 minutes in all.
 #
-#   scripts/bench.sh [startup] [idle] [keypress] [convert] [moneyvalue] [endurance] [fuzz]
+#   scripts/bench.sh [startup] [idle] [keypress] [convert] [moneyvalue] [search] [endurance] [fuzz]
 #
 # With no argument every section runs. Windows open on a private Xvfb server
 # that the script starts. Settings (environment):
@@ -13,12 +13,14 @@
 #   FUZZ_SECONDS                fuzzing time           (600)
 #   CONVERT_RUNS                timed conversions of each (5)
 #   MONEYVALUE_RUNS             rounds of the moneyvalue section (BENCH_RUNS)
+#   SEARCH_ROUNDS               cold starts of each search provider (15)
+#   SEARCH_WARM_CALLS           warm calls to each in a round (200)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
 sections=("$@")
-[ ${#sections[@]} -gt 0 ] || sections=(startup idle keypress convert moneyvalue endurance fuzz)
+[ ${#sections[@]} -gt 0 ] || sections=(startup idle keypress convert moneyvalue search endurance fuzz)
 wants() { [[ " ${sections[*]} " == *" $1 "* ]]; }
 
 install_missing "${build_packages[@]}" "${test_packages[@]}" "${fuzz_packages[@]}" "${bench_packages[@]}"
@@ -34,7 +36,7 @@ work=$(mktemp -d)
 results="$build/bench-results"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOLIKKOMAT_BUILD_TESTS=ON >/dev/null
-cmake --build "$build" --target kolikkomat floor paintwatch bench_keypress tst_endurance
+cmake --build "$build" --target kolikkomat floor paintwatch bench_keypress tst_endurance bench_searchprovider
 if wants fuzz; then
     cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
         -DKOLIKKOMAT_BUILD_TESTS=OFF -DKOLIKKOMAT_FUZZ=ON >/dev/null
@@ -255,6 +257,23 @@ if wants moneyvalue; then
     row "10^6 lines: --vuodesta / --euroiksi (median of the rounds' ratios)" \
         "$(median <"$work/mv-value-ms") / $(median <"$work/mv-euros-ms") ms; $value_euros" "≤ 2"
     row "5 mk of 1970 in 2021 on the command line" "$example €" "7,62 €"
+fi
+
+if wants search; then
+    # Ours and the two peers on a private bus; the peers, GTK programs, open
+    # the X display as they start.
+    "$build/bench/bench_searchprovider" "${SEARCH_ROUNDS:-15}" "${SEARCH_WARM_CALLS:-200}" \
+        >"$work/search.txt" 2>"$work/search.log" || { cat "$work/search.log"; exit 1; }
+    echo
+    cat "$work/search.txt"
+    # A column of the table for one provider and query: its first figure.
+    column() { awk -F'|' -v who="$1" -v at="$2" '{ name = $2; gsub(/^ +| +$/, "", name) }
+        name == who { split($at, figure, " "); print figure[1] }' "$work/search.txt"; }
+    row "Search: cold answer from activation, Kolikkomat / Qalculate / GNOME Calculator (median)" \
+        "$(column "Kolikkomat, 100 mk" 3) / $(column "Qalculate, 100 FIM" 3) / $(column "GNOME Calculator, 100*2" 3) ms" \
+        "below both"
+    row "Search: warm answer, provider's own time, 100 mk / 100 mk 1970" \
+        "$(column "Kolikkomat, 100 mk" 6) / $(column "Kolikkomat, 100 mk 1970" 6) µs" "well under 1 ms"
 fi
 
 if wants endurance || wants fuzz; then

@@ -118,15 +118,15 @@ fi
 echo "two builds in different folders gave the same package: $(sha256sum <"$deb" | cut -c1-16)"
 
 # Hardened as Debian builds: the flags reached every compilation, and the
-# packaged program has them. Fortify is checked on the flags: the program has
-# no call whose buffer size the compiler knows, so hardening-check finds no
-# fortified one to see. Control-flow protection is not among Debian 12's
+# packaged programs, the search's among them, have them. Fortify is checked on
+# the flags: the program has no call whose buffer size the compiler knows, so
+# hardening-check finds no fortified one to see. Control-flow protection is not among Debian 12's
 # flags, and its C start-up files lack it.
 unhardened=$(grep -rL --include=flags.make -e '-D_FORTIFY_SOURCE=2' build/deb || true)
 [ -z "$unhardened" ] || { echo "FAIL: compiled without Debian's fortify flag: $unhardened"; exit 1; }
 unpacked=$twin/unpacked
 dpkg-deb -x "$deb" "$unpacked"
-hardening-check --nocfprotection --nofortify "$unpacked/usr/bin/kolikkomat" \
+hardening-check --nocfprotection --nofortify "$unpacked/usr/bin/kolikkomat" "$unpacked"/usr/lib/*/kolikkomat/kolikkomat-* \
     || { echo "FAIL: the packaged program lacks hardening"; exit 1; }
 
 # Debian's own checks, pedantic: any error, warning or pedantic finding fails.

@@ -13,10 +13,12 @@ build_packages=(cmake make ninja-build g++ qt6-base-dev libgmp-dev fonts-liberat
 # Qt's Wayland plugin and xwininfo; a cursor theme whose arrow is as large as
 # the pointing hand; the packaged program's hardening-check (devscripts). The screen-reader tests run Orca on a D-Bus
 # session and accessibility bus, with speech-dispatcher on a PulseAudio
-# server, and act through pyatspi.
+# server, and act through pyatspi. The search provider's test reads the
+# clipboard with xclip, and another searches from GNOME Shell's own overview.
 test_packages=(qt6-base-private-dev libxcb1-dev xvfb xauth desktop-file-utils appstream dpkg-dev file man-db lintian
     xdotool libxcb-xfixes0-dev weston xwayland qt6-wayland x11-utils adwaita-icon-theme devscripts
-    orca pulseaudio speech-dispatcher at-spi2-core dbus dbus-daemon dbus-bin python3-pyatspi mmdebstrap openssl iproute2)
+    orca pulseaudio speech-dispatcher at-spi2-core dbus dbus-daemon dbus-bin python3-pyatspi mmdebstrap openssl iproute2
+    xclip gnome-shell)
 
 install_missing() {
     local missing=() package
@@ -32,7 +34,7 @@ install_missing() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 # The fuzz target needs clang's libFuzzer; the benchmarks' window watcher the
-# X DAMAGE extension's client library, and the conversion benchmark GNU time
-# for the peak memory.
+# X DAMAGE extension's client library, the conversion benchmark GNU time
+# for the peak memory, and the search benchmark the peers' providers.
 fuzz_packages=(clang-14 libclang-rt-14-dev)
-bench_packages=(libxcb-damage0-dev time)
+bench_packages=(libxcb-damage0-dev time qalculate-gtk gnome-calculator)

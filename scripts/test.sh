@@ -41,11 +41,12 @@ bash scripts/fresh-build-test.sh
 bash scripts/deb-smoke-test.sh
 
 # Then 30 s of libFuzzer (clang) for each target: the number text and the
-# keypad and convert handlers, and the money value's readers of amounts and
-# index tables; any broken property or sanitizer report fails the run.
+# keypad and convert handlers, the money value's readers of amounts and
+# index tables, and the desktop search's query reader; any broken property or
+# sanitizer report fails the run.
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
     -DKOLIKKOMAT_BUILD_TESTS=OFF -DKOLIKKOMAT_FUZZ=ON
-cmake --build build/fuzz --target fuzz_calculator fuzz_moneyvalue
+cmake --build build/fuzz --target fuzz_calculator fuzz_moneyvalue fuzz_searchquery
 fuzz() {
     local target=$1 seeds=$2
     shift 2
@@ -61,3 +62,4 @@ fuzz() {
 }
 fuzz fuzz_calculator bench/fuzz_seeds -dict=bench/fuzz_calculator.dict
 fuzz fuzz_moneyvalue bench/fuzz_moneyvalue_seeds
+fuzz fuzz_searchquery bench/fuzz_searchquery_seeds

@@ -4,7 +4,8 @@
 # AppStream metadata and icon, all under the application id, plus the
 # program they start; and that its documents are there: both manual pages,
 # the copyright file, the changelog and the help, where the program looks
-# for it; and that the update module lies where the program loads it from.
+# for it; and that the update module lies where the program loads it from;
+# and that the desktop's search finds its provider.
 # Validator warnings fail the test as errors do.
 # Usage: install_test.sh BUILD_DIR HOME_PAGE HELP_FROM_BINARY MODULE_FROM_BINARY
 set -euo pipefail
@@ -97,6 +98,38 @@ case $update in
 *) fail "kolikkomat --update-index did not reach the connection: $update" ;;
 esac
 
+# The desktop's search: D-Bus starts the installed provider, GNOME Shell's
+# file names the installed launcher and the provider's object, KRunner's the
+# same bus name; the copy helper lies beside the provider.
+service=$usr/share/dbus-1/services/$id.SearchProvider.service
+gnome_provider=$usr/share/gnome-shell/search-providers/$id.search-provider.ini
+krunner_plugin=$usr/share/krunner/dbusplugins/$id.desktop
+if [ -f "$service" ]; then
+    grep -qx "Name=$id.SearchProvider" "$service" || fail "$service names another service"
+    provider=$(sed -n 's/^Exec=//p' "$service")
+    [ -x "$root$provider" ] || fail "$service starts $provider, which is not installed"
+    [ -x "$(dirname "$root$provider")/kolikkomat-clipboard" ] || fail "no copy helper beside $provider"
+    # Beside the update module, whence the program is as far as the module from it.
+    [ "$(dirname "$root$provider")" = "$usr/$module_dir" ] || fail "the provider is not in $usr/$module_dir"
+else
+    fail "no $service"
+fi
+if [ -f "$gnome_provider" ]; then
+    grep -qx "DesktopId=$id.desktop" "$gnome_provider" || fail "$gnome_provider names another launcher"
+    grep -qx "BusName=$id.SearchProvider" "$gnome_provider" || fail "$gnome_provider names another bus name"
+    grep -qx "ObjectPath=/${id//.//}/SearchProvider" "$gnome_provider" || fail "$gnome_provider names another object"
+    grep -qx "Version=2" "$gnome_provider" || fail "$gnome_provider is not for the interface's version 2"
+else
+    fail "no $gnome_provider"
+fi
+if [ -f "$krunner_plugin" ]; then
+    grep -qx "X-Plasma-DBusRunner-Service=$id.SearchProvider" "$krunner_plugin" \
+        || fail "$krunner_plugin names another bus name"
+    grep -qx "X-Plasma-DBusRunner-Path=/${id//.//}/KRunner" "$krunner_plugin" || fail "$krunner_plugin names another object"
+else
+    fail "no $krunner_plugin"
+fi
+
 # Both manual pages, compressed, render without a warning.
 for page in share/man/man1/kolikkomat.1.gz share/man/fi/man1/kolikkomat.1.gz; do
     if [ -f "$usr/$page" ]; then
@@ -151,7 +184,9 @@ done
 expected=$(printf '%s\n' bin/kolikkomat share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/icons/hicolor/{16x16,32x32,48x48,64x64}/apps/$id.png share/icons/hicolor/scalable/apps/$id.svg \
     share/man/man1/kolikkomat.1.gz share/man/fi/man1/kolikkomat.1.gz \
-    share/doc/kolikkomat/{copyright,changelog.gz} share/kolikkomat/Ohje.html "$module_dir/indexupdate.so" | sort)
+    share/doc/kolikkomat/{copyright,changelog.gz} share/kolikkomat/Ohje.html "$module_dir/indexupdate.so" \
+    "$module_dir"/kolikkomat-{search-provider,clipboard} share/dbus-1/services/$id.SearchProvider.service \
+    share/gnome-shell/search-providers/$id.search-provider.ini share/krunner/dbusplugins/$id.desktop | sort)
 installed=$(cd "$usr" && find . -type f -printf '%P\n' | sort)
 expected_links=$(printf '%s\n' share/doc/kolikkomat/Ohje.{doc,html} share/kolikkomat/Ohje.doc | sort)
 installed_links=$(cd "$usr" && find . -type l -printf '%P\n' | sort)

@@ -301,6 +301,22 @@ void TestCommandLine::parse_data()
         "options --update-index and --indeksi cannot be used together");
     row("update with the window", {"--update-index", "--rahanarvo"}, wrong, 0, {},
         "options --update-index and --rahanarvo cannot be used together");
+
+    // One amount's answer in a window, as the desktop's search opens it.
+    const QString oneAmount = english(message::inWindowNeedsOneAmount).arg(QStringLiteral("--ikkunassa"));
+    row("conversion in the window", {"--ikkunassa", "--markoiksi", "--", "16,82"}, window, toMarks, {"16,82"});
+    row("money value in the window", {"--in-window", "--vuodesta", "1970", "--vuoteen", "2000", "100"},
+        CommandLine::OpenMoneyValue, 0, {"100"}, {}, "from 1970, to 2000");
+    row("the window tells of a year out of the table", {"--ikkunassa", "--vuodesta", "1850", "100"},
+        CommandLine::OpenMoneyValue, 0, {"100"}, {}, "from 1850");
+    row("in the window without a conversion", {"--ikkunassa", "100"}, wrong, 0, {},
+        "--ikkunassa needs --euroiksi, --markoiksi or --vuodesta");
+    row("in the window without an amount", {"--ikkunassa", "--euroiksi"}, wrong, 0, {}, oneAmount);
+    row("in the window, two amounts", {"--ikkunassa", "--vuodesta", "1970", "1", "2"}, wrong, 0, {}, oneAmount);
+    row("in the window, rounded", {"--ikkunassa", "--euroiksi", "--round", "1"}, wrong, 0, {},
+        "options --ikkunassa and --round cannot be used together");
+    row("in the Rahanarvo window alone", {"--ikkunassa", "--rahanarvo"}, wrong, 0, {},
+        "options --rahanarvo and --ikkunassa cannot be used together");
 }
 
 void TestCommandLine::parse()
@@ -316,11 +332,9 @@ void TestCommandLine::parse()
     QCOMPARE(int(command.action), action);
     QCOMPARE(command.mistake, mistake);
     QCOMPARE(::settings(command), settings);
-    if (action == CommandLine::Convert) {
+    if (action == CommandLine::Convert || action == CommandLine::OpenWindow)
         QCOMPARE(int(command.direction), direction);
-        QCOMPARE(command.amounts, amounts);
-    }
-    if (action == CommandLine::MoneyValue)
+    if (action != CommandLine::Mistake)
         QCOMPARE(command.amounts, amounts);
 }
 

@@ -68,6 +68,8 @@ private slots:
     void randomUseKeepsInvariants();
     void copiedFigure_data();
     void copiedFigure();
+    void shownConversionIsAsKeyed_data();
+    void shownConversionIsAsKeyed();
 };
 
 void TestForm1Logic::keySequences_data()
@@ -255,6 +257,37 @@ void TestForm1Logic::copiedFigure()
     WindowlessForm1 calc;
     calc.pressAll(keys);
     QTEST(displayFigure(calc.fields.display), "figure");
+}
+
+void TestForm1Logic::shownConversionIsAsKeyed_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QStringList>("keyed");
+
+    QTest::newRow("on a fresh window") << QStringList {} << "100" << QStringList {"C", "1", "00", "="};
+    QTest::newRow("after a conversion") << QStringList {"7", "="} << "16,82"
+                                        << QStringList {"C", "1", "6", ",", "8", "2", "="};
+    QTest::newRow("euros, mid-entry") << QStringList {"eur", "5", ","} << "0,5"
+                                      << QStringList {"eur", "C", "0", ",", "5", "="};
+    QTest::newRow("comma first") << QStringList {} << ",5" << QStringList {"C", ",", "5", "="};
+}
+
+void TestForm1Logic::shownConversionIsAsKeyed()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, amount);
+    QFETCH(QStringList, keyed);
+    WindowlessForm1 shown;
+    shown.pressAll(before);
+    shown.logic.showConversion(amount);
+    WindowlessForm1 typed;
+    typed.pressAll(keyed);
+    QCOMPARE(shown.fields.display, typed.fields.display);
+    QCOMPARE(shown.fields.mirror, typed.fields.mirror);
+    QCOMPARE(shown.fields.convertEnabled, typed.fields.convertEnabled);
+    QCOMPARE(shown.module1.converted, typed.module1.converted);
+    QCOMPARE(shown.module1.commaEntered, typed.module1.commaEntered);
 }
 
 QTEST_GUILESS_MAIN(TestForm1Logic)

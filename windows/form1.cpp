@@ -258,6 +258,13 @@ void Form1::Command16_Click()
     emit unloadRequested(Form::MoneyValue);
 }
 
+void Form1::showConversion(const QString &amount, Direction direction)
+{
+    // The option's click clears the display, as a user's would.
+    (direction == Direction::EurosToMarks ? Option1 : Option2)->setChecked(true);
+    logic.showConversion(amount);
+}
+
 QString Form1::displayText() const
 {
     return Label1->caption();

@@ -50,6 +50,8 @@ public:
     void Check1_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF position);
     void Check2_Click();
     void Command16_Click();
+    // The amount converted in the direction, as though keyed in.
+    void showConversion(const QString &amount, Direction direction);
 
     // The properties the calculator's handlers read and write.
     QString displayText() const override;

@@ -36,6 +36,20 @@ void Program::startMoneyValue()
     show(moneyValue());
 }
 
+void Program::startMoneyValue(const QString &amount, int fromYear, std::optional<int> toYear)
+{
+    MoneyValueWindow *window = moneyValue();
+    window->fill(amount, fromYear, toYear);
+    show(window);
+}
+
+void Program::startConversion(const QString &amount, Direction direction)
+{
+    Form1 *window = form1();
+    window->showConversion(amount, direction);
+    show(window);
+}
+
 void Program::openMoneyValue(const QString &amount, Direction direction)
 {
     MoneyValueWindow *window = moneyValue();

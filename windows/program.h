@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <optional>
+
 class Form1;
 class Form2;
 class frmAbout;
@@ -33,6 +35,11 @@ public:
     void start();
     // Shows the Rahanarvo window alone: closing it ends the program.
     void startMoneyValue();
+    // The same, filled in with the amount and the years; no end year means
+    // the table's latest.
+    void startMoneyValue(const QString &amount, int fromYear, std::optional<int> toYear);
+    // Shows the main window with the amount converted, as though keyed in.
+    void startConversion(const QString &amount, Direction direction);
     // Shows the Rahanarvo window with an amount keyed in the main window, in
     // the money of the direction's start: marks of 2001 or euros of the
     // latest year.
