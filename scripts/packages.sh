@@ -12,11 +12,11 @@ build_packages=(cmake make ninja-build g++ qt6-base-dev libgmp-dev fonts-liberat
 # server (libxcb1-dev, XFixes), a real Wayland session: Weston with XWayland,
 # Qt's Wayland plugin and xwininfo; a cursor theme whose arrow is as large as
 # the pointing hand; the packaged program's hardening-check (devscripts). The screen-reader tests run Orca on a D-Bus
-# session and accessibility bus, with speech-dispatcher on a PulseAudio
-# server, and act through pyatspi.
+# session and accessibility bus, with speech-dispatcher and no sound server,
+# and act through pyatspi.
 test_packages=(qt6-base-private-dev libxcb1-dev xvfb xauth desktop-file-utils appstream dpkg-dev file man-db lintian
     xdotool libxcb-xfixes0-dev weston xwayland qt6-wayland x11-utils adwaita-icon-theme devscripts
-    orca pulseaudio speech-dispatcher at-spi2-core dbus dbus-daemon dbus-bin python3-pyatspi mmdebstrap)
+    orca speech-dispatcher at-spi2-core dbus dbus-daemon dbus-bin python3-pyatspi mmdebstrap)
 
 install_missing() {
     local missing=() package
