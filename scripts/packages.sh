@@ -29,7 +29,27 @@ install_missing() {
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     echo "Installing ${missing[*]}"
     "${sudo[@]}" apt-get update -q
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # Never at the cost of a package the machine has: apt's plan is read
+    # first, and one that removes anything stops here, before any change.
+    local install=(install -q --no-install-recommends) plan removed
+    plan=$(apt-get -s "${install[@]}" "${missing[@]}") || return 1
+    removed=$(awk '$1 == "Remv" { printf " %s", $2 }' <<<"$plan")
+    if [ -n "$removed" ]; then
+        local conflicting=()
+        for package in "${missing[@]}"; do
+            apt-get -s "${install[@]}" "$package" 2>/dev/null | awk '$1 == "Remv" { found = 1 } END { exit !found }' &&
+                conflicting+=("$package")
+        done
+        [ ${#conflicting[@]} -gt 0 ] || conflicting=("${missing[@]}")
+        {
+            echo "Installing ${conflicting[*]} would remove these installed packages:$removed."
+            echo "Nothing was installed or removed. \`apt-get install -s --no-install-recommends ${conflicting[*]}\`"
+            echo "shows apt's plan; install them by hand if the removal is acceptable, or do without them:"
+            echo "configuring leaves out the tests whose packages are missing, and names them."
+        } >&2
+        return 1
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${install[@]}" -y --no-remove "${missing[@]}"
 }
 # The fuzz target needs clang's libFuzzer; the benchmarks' window watcher the
 # X DAMAGE extension's client library, and the conversion benchmark GNU time
