@@ -71,10 +71,11 @@ tar --exclude=./build --exclude=./.git -c . | tar -x -C "$root/src"
 before=$(dpkg-query --admindir="$root/var/lib/dpkg" -W | wc -l)
 echo "fresh root: $before packages; load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 
-# In a mount namespace of its own: the mounts end with it.
+# In a mount namespace of its own: the mounts end with it. The root is a
+# mount of its own, for the tests' own namespaces to enter.
 inside() {
     unshare --mount bash -c 'root=$1; shift
-        mount --rbind /dev "$root/dev" && mount -t proc proc "$root/proc" && mount -t sysfs sys "$root/sys"
+        mount --bind "$root" "$root" && mount --rbind /dev "$root/dev" && mount -t proc proc "$root/proc" && mount -t sysfs sys "$root/sys"
         mkdir -p "$root/tmp/.X11-unix" && mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
         exec chroot "$root" env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"' _ "$root" "$@"
 }
@@ -114,12 +115,11 @@ desktop)
         exit 1
     fi
     grep -A3 'would remove' "$work/refused"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-    for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-    inside DISPLAY=":$(<"$work/display")" QT_QPA_PLATFORM=xcb bash -c 'cd /src &&
+    inside QT_QPA_PLATFORM=xcb bash -c 'cd /src &&
         cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOLIKKOMAT_BUILD_TESTS=ON \
             -DKOLIKKOMAT_REQUIRE_ALL_TESTS=ON >/dev/null && cmake --build build/release >/dev/null &&
-        ctest --test-dir build/release --output-on-failure -R "^(orca_session|moneyvalue_atspi.*)\$"' </dev/null
+        xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
+            ctest --test-dir build/release --output-on-failure -R "^(orca_session|moneyvalue_atspi.*)\$"' </dev/null
     ;;
 esac
 minutes=$(awk -v s=$((${end:-$SECONDS} - start)) 'BEGIN { printf "%.1f", s / 60 }')
