@@ -72,12 +72,14 @@ before=$(dpkg-query --admindir="$root/var/lib/dpkg" -W | wc -l)
 echo "fresh root: $before packages; load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 
 # In a mount namespace of its own: the mounts end with it. The root is a
-# mount of its own, for the tests' own namespaces to enter.
+# mount of its own, for the tests' own namespaces to enter. Only run.sh's
+# window goes to this machine's X server; the tests start servers of their
+# own in the root, which must not meet this machine's.
 inside() {
-    unshare --mount bash -c 'root=$1; shift
+    unshare --mount bash -c 'root=$1 what=$2; shift 2
         mount --bind "$root" "$root" && mount --rbind /dev "$root/dev" && mount -t proc proc "$root/proc" && mount -t sysfs sys "$root/sys"
-        mkdir -p "$root/tmp/.X11-unix" && mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
-        exec chroot "$root" env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"' _ "$root" "$@"
+        [ "$what" != run ] || { mkdir -p "$root/tmp/.X11-unix" && mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"; }
+        exec chroot "$root" env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"' _ "$root" "$what" "$@"
 }
 # The processor time of the children that have ended, as `times` prints it.
 times >"$work/times-before"
