@@ -2,11 +2,12 @@
 # Builds the .deb twice, in build/deb and in a folder outside the tree, and
 # checks that the two are the same bytes; checks the hardening of the packaged
 # program and the package with lintian; installs it through apt into a
-# throwaway Debian 12 root (build/deb-root, made by mmdebstrap) that holds
-# nothing but apt, the package and what it depends on, starts the program
-# installed there on a private Xvfb server and ends it with a real click on
-# its "Lopeta" button: it must quit with status 0. The machine's own system,
-# and any kolikkomat installed on it, is left as it was.
+# throwaway Debian 12 root (build/deb-root, made by mmdebstrap from this
+# machine's apt sources) that holds nothing but apt, the package and what it
+# depends on, starts the program installed there on a private Xvfb server and
+# ends it with a real click on its "Lopeta" button: it must quit with status
+# 0. The machine's own system, and any kolikkomat installed on it, is left as
+# it was.
 # Usage: scripts/deb-smoke-test.sh
 set -euo pipefail
 
@@ -92,6 +93,7 @@ fi
 
 self=$(realpath "$0")
 cd "$(dirname "$self")/.."
+source scripts/throwaway-root.sh
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
@@ -145,9 +147,10 @@ fi
 # as apt, run chrooted, does not see one given by its path outside.
 package=/tmp/$(basename "$deb")
 install="env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $package"
-"${sudo[@]}" mmdebstrap --variant=apt --customize-hook="copy-in $(realpath "$deb") /tmp" \
-    --customize-hook="chroot \"\$1\" $install" --customize-hook="rm \"\$1\"$package" \
-    bookworm "$root" >"$twin/mmdebstrap.log" 2>&1 || {
+root_options
+"${sudo[@]}" mmdebstrap --variant=apt "${root_options[@]}" --customize-hook="copy-in $(realpath "$deb") /tmp" \
+    --customize-hook="chroot \"\$1\" $install" "${root_keep_downloads[@]}" --customize-hook="rm \"\$1\"$package" \
+    bookworm "$root" "${root_sources[@]}" >"$twin/mmdebstrap.log" 2>&1 || {
     tail -n 40 "$twin/mmdebstrap.log"
     echo "FAIL: the package did not install into a fresh Debian 12 root"
     exit 1

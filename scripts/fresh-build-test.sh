@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds Kolikkomat as a new user would, in a throwaway Debian 12 root
-# (build/fresh-root, made by mmdebstrap) that holds apt and then what the
-# project's own install_missing installs for the build packages, and nothing
-# else: `cmake -S . -B build && cmake --build build` with CMake's default
-# generator, then `cmake --install build` into /usr/local. Configuring must
+# (build/fresh-root, made by mmdebstrap from this machine's apt sources) that
+# holds apt and then what the project's own install_missing installs for the
+# build packages, and nothing else: `cmake -S . -B build && cmake --build
+# build` with CMake's default generator, then `cmake --install build` into
+# /usr/local. Configuring must
 # name the test packages it lacks, and the installed program must convert.
 # Usage: scripts/fresh-build-test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/throwaway-root.sh
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
@@ -28,7 +30,10 @@ cat >"$scratch/build.sh" <<'BUILD'
 set -euo pipefail
 cd /src
 source scripts/packages.sh
-install_missing "${build_packages[@]}"
+if [ "$1" = install ]; then
+    install_missing "${build_packages[@]}"
+    exit
+fi
 # The README's commands, run as they are; only make's parallelism comes from
 # the environment.
 export CMAKE_BUILD_PARALLEL_LEVEL=$(nproc)
@@ -38,9 +43,11 @@ echo "converted: $(/usr/local/bin/kolikkomat --euroiksi 100)"
 BUILD
 start=$SECONDS
 build='chroot "$1" env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin bash /tmp/build.sh'
-"${sudo[@]}" mmdebstrap --variant=apt --customize-hook='mkdir "$1/src"' \
+root_options
+"${sudo[@]}" mmdebstrap --variant=apt "${root_options[@]}" --customize-hook='mkdir "$1/src"' \
     --customize-hook="tar-in $scratch/source.tar /src" --customize-hook="copy-in $scratch/build.sh /tmp" \
-    --customize-hook="$build" bookworm "$root" >"$scratch/log" 2>&1 || {
+    --customize-hook="$build install" "${root_keep_downloads[@]}" --customize-hook="$build build" \
+    bookworm "$root" "${root_sources[@]}" >"$scratch/log" 2>&1 || {
     tail -n 60 "$scratch/log"
     echo "FAIL: the build packages alone do not build and install Kolikkomat"
     exit 1

@@ -12,12 +12,14 @@ build_packages=(cmake make ninja-build g++ qt6-base-dev libgmp-dev fonts-liberat
 # server (libxcb1-dev, XFixes), a real Wayland session: Weston with XWayland,
 # Qt's Wayland plugin and xwininfo; a cursor theme whose arrow is as large as
 # the pointing hand; the packaged program's hardening-check (devscripts). The screen-reader tests run Orca on a D-Bus
-# session and accessibility bus, with speech-dispatcher on a PulseAudio
-# server, and act through pyatspi. The search provider's test reads the
-# clipboard with xclip, and another searches from GNOME Shell's own overview.
+# session and accessibility bus, with speech-dispatcher and no sound server,
+# and act through pyatspi. The update's test at its default address makes a
+# certificate authority (openssl) and a network namespace (iproute2). The
+# search provider's test reads the clipboard with xclip, and another searches
+# from GNOME Shell's own overview.
 test_packages=(qt6-base-private-dev libxcb1-dev xvfb xauth desktop-file-utils appstream dpkg-dev file man-db lintian
     xdotool libxcb-xfixes0-dev weston xwayland qt6-wayland x11-utils adwaita-icon-theme devscripts
-    orca pulseaudio speech-dispatcher at-spi2-core dbus dbus-daemon dbus-bin python3-pyatspi mmdebstrap openssl iproute2
+    orca speech-dispatcher at-spi2-core dbus dbus-daemon dbus-bin python3-pyatspi mmdebstrap openssl iproute2
     xclip gnome-shell)
 
 install_missing() {
@@ -31,7 +33,27 @@ install_missing() {
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     echo "Installing ${missing[*]}"
     "${sudo[@]}" apt-get update -q
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # Never at the cost of a package the machine has: apt's plan is read
+    # first, and one that removes anything stops here, before any change.
+    local install=(install -q --no-install-recommends) plan removed
+    plan=$(apt-get -s "${install[@]}" "${missing[@]}") || return 1
+    removed=$(awk '$1 == "Remv" { printf " %s", $2 }' <<<"$plan")
+    if [ -n "$removed" ]; then
+        local conflicting=()
+        for package in "${missing[@]}"; do
+            apt-get -s "${install[@]}" "$package" 2>/dev/null | awk '$1 == "Remv" { found = 1 } END { exit !found }' &&
+                conflicting+=("$package")
+        done
+        [ ${#conflicting[@]} -gt 0 ] || conflicting=("${missing[@]}")
+        {
+            echo "Installing ${conflicting[*]} would remove these installed packages:$removed."
+            echo "Nothing was installed or removed. \`apt-get install -s --no-install-recommends ${conflicting[*]}\`"
+            echo "shows apt's plan; install them by hand if the removal is acceptable, or do without them:"
+            echo "configuring leaves out the tests whose packages are missing, and names them."
+        } >&2
+        return 1
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${install[@]}" -y --no-remove "${missing[@]}"
 }
 # The fuzz target needs clang's libFuzzer; the benchmarks' window watcher the
 # X DAMAGE extension's client library, the conversion benchmark GNU time

@@ -5,10 +5,20 @@
 # root with the build packages alone builds and installs the program; the
 # package is built as Debian builds it, checked, installed into another
 # throwaway root and started once from there; then the fuzzing. Nothing but
-# packages is installed on this machine.
+# packages is installed on this machine, and none is removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
+
+# A user with sudo is asked for the password once, here, and the credential
+# is kept alive until the run ends: the throwaway roots need root again 10 or
+# more minutes on, past sudo's 15 minutes on a slower machine.
+if [ "$(id -u)" -ne 0 ]; then
+    sudo -v
+    while sleep 60 && kill -0 $$ 2>/dev/null; do sudo -n -v || break; done >/dev/null 2>&1 &
+    keeper=$!
+    trap 'kill "$keeper" 2>/dev/null || true' EXIT
+fi
 
 install_missing "${build_packages[@]}" "${test_packages[@]}" "${fuzz_packages[@]}"
 

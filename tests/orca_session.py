@@ -3,8 +3,8 @@
 
 Everything runs privately, in a process namespace of its own under a D-Bus
 session bus of its own (unshare, dbus-run-session): an Xvfb server, the
-accessibility bus, a PulseAudio server with a null sink, speech-dispatcher with
-a voice that answers at once, and Orca as installed, with a fresh home and its
+accessibility bus, speech-dispatcher with a voice that answers at once and
+sounds on ALSA's null device, and Orca as installed, with a fresh home and its
 settings in a folder given with --user-prefs. The namespace holds no other
 Orca for Orca's launcher to refuse or replace, and everything in it ends when
 the session ends, also when it is killed. The program's accessibility bridge
@@ -129,11 +129,6 @@ class Session:
         waitFor("the accessibility bus", lambda: self.succeeds(
             ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
              "org.a11y.Bus.GetAddress"]), timeout=30, interval=0.2)
-        self.spawn("pulseaudio", ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                                  "--load=module-null-sink", "--load=module-native-protocol-unix",
-                                  "--log-target=stderr"])
-        pulseSocket = os.path.join(self.env["XDG_RUNTIME_DIR"], "pulse", "native")
-        waitFor("PulseAudio", lambda: os.path.exists(pulseSocket), timeout=30)
         speechSocket = os.path.join(self.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
         self.spawn("speechd", ["speech-dispatcher", "-s", "-t", "0", "-c", "unix_socket", "-S", speechSocket,
                                "-L", self.dir, "-C", self.speechConfiguration()])
@@ -145,12 +140,13 @@ class Session:
         # A voice that says each text at once: the stand-in module Debian falls
         # back on plays a recording for each text, and when Orca interrupts it
         # on a busy machine, Orca has been seen to wait half a minute, keys
-        # and all.
+        # and all. Its sound goes to ALSA's null device, so that no sound
+        # server is needed, nor one that would conflict with the desktop's.
         directory = os.path.join(self.dir, "speech-dispatcher")
         os.makedirs(os.path.join(directory, "modules"))
         with open(os.path.join(directory, "speechd.conf"), "w") as conf:
             conf.write('AddModule "quick" "sd_generic" "quick.conf"\nDefaultModule quick\n'
-                       'AudioOutputMethod "pulse"\n')
+                       'AudioOutputMethod "alsa"\nAudioALSADevice "null"\n')
         with open(os.path.join(directory, "modules", "quick.conf"), "w") as conf:
             conf.write('GenericExecuteSynth "true"\nAddVoice "en" "MALE1" "en"\n'
                        'AddVoice "fi" "MALE1" "fi"\n')
